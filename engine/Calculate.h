@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "EntryCounters.h"
+
+namespace calc {
+
+// The status text "=" shows for an entry it cannot calculate (UTF-8).
+inline constexpr char IncompleteMessage[] = "算式不完整！";
+
+// True when "=" may calculate `entry`: no "(" is open and the entry ends in a
+// digit or ")". Never throws.
+bool IsCompleteEntry(const std::string& entry, const EntryCounters& counters);
+
+// The postfix text "=" shows for a complete entry. Never throws.
+std::string PostfixOfEntry(const std::string& entry);
+
+// The result text for a postfix text as shown: EvaluatePostfix, then
+// FormatResult with `decimalSeparator`. Throws EvaluationError as
+// EvaluatePostfix does.
+std::string ResultOfPostfix(const std::string& postfix, const std::string& decimalSeparator);
+
+}  // namespace calc

@@ -1,0 +1,97 @@
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollBar>
+
+#include "FormFixture.h"
+
+namespace {
+
+TEST_F(FormTest, ShowsEveryControlWithItsCaption) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("計算機"));
+    const std::pair<const char*, const char*> labels[] = {
+        {"Label4", "請輸入算式　"},
+        {"Label2", "狀態    "},
+        {"Label1", "後序表示法    "},
+        {"Label3", "運算值　"},
+    };
+    for (const auto& [name, caption] : labels) {
+        EXPECT_EQ(Find<QLabel>(name)->text(), QString::fromUtf8(caption)) << name;
+    }
+    const std::pair<const char*, const char*> buttons[] = {
+        {"N0", "0"},      {"N1", "1"},          {"N2", "2"},         {"N3", "3"},
+        {"N4", "4"},      {"N5", "5"},          {"N6", "6"},         {"N7", "7"},
+        {"N8", "8"},      {"N9", "9"},          {"NPoint", "."},     {"NPlus", "+"},
+        {"NMinus", "-"},  {"NMultiply", "*"},   {"NDiv", "/"},       {"NLog", "^"},
+        {"NCaculate", "="}, {"NClearAll", "C"}, {"NLP", "("},        {"NRP", ")"},
+        {"NBackSpace", "BackSpace"},
+    };
+    for (const auto& [name, caption] : buttons) {
+        QPushButton* button = Find<QPushButton>(name);
+        EXPECT_EQ(button->text(), QString::fromLatin1(caption)) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+    }
+    EXPECT_EQ(form->findChildren<QPushButton*>().size(), 21);
+    EXPECT_TRUE(Find<QGroupBox>("Func1")->isAncestorOf(Find<QPushButton>("NPoint")));
+    EXPECT_TRUE(Find<QGroupBox>("Func2")->isAncestorOf(Find<QPushButton>("NBackSpace")));
+}
+
+TEST_F(FormTest, FieldsAreReadOnlyAndStartAsAtLaunch) {
+    const std::pair<const char*, const char*> fields[] = {
+        {"InputSec", "0"}, {"States", ""}, {"LOutput", ""}, {"ResultOutput", ""}};
+    for (const auto& [name, text] : fields) {
+        QLineEdit* field = Find<QLineEdit>(name);
+        EXPECT_TRUE(field->isReadOnly()) << name;
+        EXPECT_EQ(field->text(), QString::fromLatin1(text)) << name;
+        QTest::keyClicks(field, "12");
+        EXPECT_EQ(field->text(), QString::fromLatin1(text)) << name << " took typed text";
+    }
+}
+
+TEST_F(FormTest, InputFieldHasTheFocusAtStart) {
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("InputSec"));
+    EXPECT_FALSE(Find<QLineEdit>("InputSec")->hasSelectedText());
+}
+
+TEST_F(FormTest, TabWalksTheCycle) {
+    const char* cycle[] = {"N1",     "N2",     "N3",        "N4",        "N5",  "N6",
+                           "N7",     "N8",     "N9",        "N0",        "NPoint",
+                           "NPlus",  "NMinus", "NMultiply", "NDiv",      "NLog",
+                           "NCaculate", "NClearAll", "NLP", "NRP",       "NBackSpace",
+                           "InputSec"};
+    for (const char* name : cycle) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Find<QWidget>(name)) << "Tab should reach " << name;
+    }
+    EXPECT_FALSE(Find<QLineEdit>("InputSec")->hasSelectedText()) << "no select-all on focus";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("NBackSpace"));
+}
+
+TEST_F(FormTest, ClickingButtonsEditsTheEntry) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 2 3 . 4 5", "123.45"},
+        {"( 0 . 5 ) * 2", "(0.5)*2"},
+        {"- 5 + 0 0 7", "-5+07"},
+        {"1 + BS .", "1."},
+        {"( C 5 )", "5"},
+        {"7 ^ 2 / 9 -", "7^2/9-"},
+        {"5 BS BS", "0"},
+    };
+    for (const auto& [buttons, entry] : cases) {
+        ClickButtons("C");
+        ClickButtons(buttons);
+        EXPECT_EQ(Text("InputSec"), QString::fromLatin1(entry)) << buttons;
+    }
+}
+
+TEST_F(FormTest, ScrollBarsAppearWhenTheWindowIsTooSmall) {
+    auto* scroller = Find<QWidget>("FormScroller");
+    form->resize(150, 150);
+    QApplication::processEvents();
+    const auto bars = scroller->findChildren<QScrollBar*>();
+    int visible = 0;
+    for (auto* bar : bars) visible += bar->isVisible() ? 1 : 0;
+    EXPECT_EQ(visible, 2);
+}
+
+}  // namespace

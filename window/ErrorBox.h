@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The application's title: the program file's name up to its first ".",
+// every character after the first in lower case ("Calc.Exe" -> "Calc").
+QString ApplicationTitle(const QString& programFileName);
+
+// The message as the error box shows it: a final "." is added when the last
+// character sorts after ".".
+QString ErrorBoxText(const QString& message);
+
+// Shows an error the way the application reports every failure: a modal box
+// with the critical icon, one OK button and the application's title.
+void ShowApplicationError(QWidget* parent, const QString& message);

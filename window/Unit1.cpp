@@ -1,0 +1,130 @@
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "Calculate.h"
+#include "EntryRules.h"
+#include "ErrorBox.h"
+#include "ui_Unit1.h"
+
+namespace {
+
+// The entry counters live as long as the window module; only the entry rules
+// and FormCreate write them.
+calc::EntryCounters Counters;
+
+std::string ToStd(const QString& text) { return text.toStdString(); }
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+    ui->setupUi(this);
+    move(194, 108);
+    WireButtons();
+    WireKeys();
+    KeepEntryUnselectedOnFocus();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+    // A fresh window starts from the start state, also when it is not the
+    // first one the process makes.
+    Counters = calc::EntryCounters{};
+    ui->InputSec->setFocus();
+}
+
+void TForm1::WireButtons() {
+    const std::pair<QPushButton*, Handler> wiring[] = {
+        {ui->N0, &TForm1::N0Click},
+        {ui->N1, &TForm1::N1Click},
+        {ui->N2, &TForm1::N2Click},
+        {ui->N3, &TForm1::N3Click},
+        {ui->N4, &TForm1::N4Click},
+        {ui->N5, &TForm1::N5Click},
+        {ui->N6, &TForm1::N6Click},
+        {ui->N7, &TForm1::N7Click},
+        {ui->N8, &TForm1::N8Click},
+        {ui->N9, &TForm1::N9Click},
+        {ui->NPoint, &TForm1::NPointClick},
+        {ui->NPlus, &TForm1::NPlusClick},
+        {ui->NMinus, &TForm1::NMinusClick},
+        {ui->NMultiply, &TForm1::NMultiplyClick},
+        {ui->NDiv, &TForm1::NDivClick},
+        {ui->NLog, &TForm1::NLogClick},
+        {ui->NLP, &TForm1::NLPClick},
+        {ui->NRP, &TForm1::NRPClick},
+        {ui->NClearAll, &TForm1::NClearAllClick},
+        {ui->NBackSpace, &TForm1::NBackSpaceClick},
+        {ui->NCaculate, &TForm1::NCaculateClick},
+    };
+    for (const auto& [button, handler] : wiring) {
+        connect(button, &QPushButton::clicked, this, [this, h = handler] { Run(h); });
+    }
+}
+
+void TForm1::KeepEntryUnselectedOnFocus() {
+    // A line edit selects all its text when tabbed into; the entry field
+    // keeps only its cursor, so the entry never looks highlighted.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == ui->InputSec) ui->InputSec->deselect();
+    });
+}
+
+void TForm1::Run(Handler handler) {
+    try {
+        (this->*handler)();
+    } catch (const std::exception& error) {
+        ShowApplicationError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void TForm1::EditEntry(char command) {
+    ui->InputSec->setText(FromStd(calc::ApplyEntryCommand(ToStd(ui->InputSec->text()), command, Counters)));
+}
+
+void TForm1::N0Click() { EditEntry('0'); }
+void TForm1::N1Click() { EditEntry('1'); }
+void TForm1::N2Click() { EditEntry('2'); }
+void TForm1::N3Click() { EditEntry('3'); }
+void TForm1::N4Click() { EditEntry('4'); }
+void TForm1::N5Click() { EditEntry('5'); }
+void TForm1::N6Click() { EditEntry('6'); }
+void TForm1::N7Click() { EditEntry('7'); }
+void TForm1::N8Click() { EditEntry('8'); }
+void TForm1::N9Click() { EditEntry('9'); }
+void TForm1::NPointClick() { EditEntry('.'); }
+void TForm1::NPlusClick() { EditEntry('+'); }
+void TForm1::NMinusClick() { EditEntry('-'); }
+void TForm1::NMultiplyClick() { EditEntry('*'); }
+void TForm1::NDivClick() { EditEntry('/'); }
+void TForm1::NLogClick() { EditEntry('^'); }
+void TForm1::NLPClick() { EditEntry('('); }
+void TForm1::NRPClick() { EditEntry(')'); }
+void TForm1::NClearAllClick() { EditEntry('C'); }
+void TForm1::NBackSpaceClick() { EditEntry('\b'); }
+
+void TForm1::NCaculateClick() {
+    const std::string entry = ToStd(ui->InputSec->text());
+    if (!calc::IsCompleteEntry(entry, Counters)) {
+        ui->States->setText(QString::fromUtf8(calc::IncompleteMessage));
+        return;
+    }
+    ui->LOutput->setText(FromStd(calc::PostfixOfEntry(entry)));
+    // The shown postfix text is what gets evaluated.
+    const std::string separator = ToStd(QLocale::system().decimalPoint());
+    ui->ResultOutput->setText(FromStd(calc::ResultOfPostfix(ToStd(ui->LOutput->text()), separator)));
+}
+
+void TForm1::WireKeys() {}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) { return QWidget::eventFilter(watched, event); }
+
+void TForm1::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
