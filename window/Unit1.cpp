@@ -73,8 +73,11 @@ void TForm1::WireButtons() {
 void TForm1::KeepEntryUnselectedOnFocus() {
     // A line edit selects all its text when tabbed into; the entry field
     // keeps only its cursor, so the entry never looks highlighted.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == ui->InputSec) ui->InputSec->deselect();
+    // The field itself is the context: focus still changes while the window
+    // is torn down, after `ui` is gone but before the field is.
+    QLineEdit* entry = ui->InputSec;
+    connect(qApp, &QApplication::focusChanged, entry, [entry](QWidget*, QWidget* now) {
+        if (now == entry) entry->deselect();
     });
 }
 
