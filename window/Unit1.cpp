@@ -126,8 +126,77 @@ void TForm1::NCaculateClick() {
     ui->ResultOutput->setText(FromStd(calc::ResultOfPostfix(ToStd(ui->LOutput->text()), separator)));
 }
 
-void TForm1::WireKeys() {}
+// Typed characters press buttons from wherever the focus is in the window:
+// every control that can hold the focus routes the keys it receives. Their
+// parents are not watched, so a key a control ignores and Qt passes up is
+// not routed a second time.
+void TForm1::WireKeys() {
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (control->focusPolicy() != Qt::NoFocus) control->installEventFilter(this);
+    }
+}
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) { return QWidget::eventFilter(watched, event); }
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (watched == ui->InputSec) {
+            InputSecKeyPress(watched, key);
+        } else if (watched == ui->N0) {
+            N0KeyPress(watched, key);
+        } else {
+            ControlKeyPress(watched, key);
+        }
+    }
+    // The key goes on to the control's own handling either way.
+    return QWidget::eventFilter(watched, event);
+}
 
-void TForm1::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Keys reach the window itself only when no control has the focus;
+    // otherwise the control already routed them on their way up.
+    if (focusWidget() == nullptr) FormKeyPress(this, *event);
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::InputSecKeyPress(QObject*, const QKeyEvent& key) { PressButtonForKey(key); }
+void TForm1::N0KeyPress(QObject*, const QKeyEvent& key) { PressButtonForKey(key); }
+void TForm1::ControlKeyPress(QObject*, const QKeyEvent& key) { PressButtonForKey(key); }
+void TForm1::FormKeyPress(QObject*, const QKeyEvent& key) { PressButtonForKey(key); }
+
+void TForm1::PressButtonForKey(const QKeyEvent& key) {
+    // Shortcuts such as Ctrl+C keep their own meaning in the fields.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
+    const QString text = key.text();
+    if (text.size() != 1 || text[0].unicode() > 0x7F) return;
+    if (QPushButton* button = ButtonForCharacter(static_cast<char>(text[0].unicode()))) {
+        button->click();
+    }
+}
+
+QPushButton* TForm1::ButtonForCharacter(char c) const {
+    switch (c) {
+        case '\b': return ui->NBackSpace;
+        case '(': return ui->NLP;
+        case ')': return ui->NRP;
+        case '*': return ui->NMultiply;
+        case '+': return ui->NPlus;
+        case '-': return ui->NMinus;
+        case '.': return ui->NPoint;
+        case '/': return ui->NDiv;
+        case '0': return ui->N0;
+        case '1': return ui->N1;
+        case '2': return ui->N2;
+        case '3': return ui->N3;
+        case '4': return ui->N4;
+        case '5': return ui->N5;
+        case '6': return ui->N6;
+        case '7': return ui->N7;
+        case '8': return ui->N8;
+        case '9': return ui->N9;
+        case '=': return ui->NCaculate;
+        case 'C':
+        case 'c': return ui->NClearAll;
+        case '^': return ui->NLog;
+        default: return nullptr;
+    }
+}

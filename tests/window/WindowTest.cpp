@@ -42,7 +42,7 @@ TEST_F(FormTest, FieldsAreReadOnlyAndStartAsAtLaunch) {
         QLineEdit* field = Find<QLineEdit>(name);
         EXPECT_TRUE(field->isReadOnly()) << name;
         EXPECT_EQ(field->text(), QString::fromLatin1(text)) << name;
-        QTest::keyClicks(field, "12");
+        QTest::keyClicks(field, "xyz");
         EXPECT_EQ(field->text(), QString::fromLatin1(text)) << name << " took typed text";
     }
 }
