@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""End to end on a real X server: real key events from xdotool go into the
+calculator; what it shows is read back from outside through the platform's
+accessibility tree (AT-SPI), the way a screen reader sees it."""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+CALCULATOR = sys.argv[1]
+FAILURES = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what)
+    if not condition:
+        FAILURES.append(what)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
+
+
+def wait_for(find, what, seconds=15):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.1)
+    raise SystemExit(f"FAIL: {what} did not appear")
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == "calculator":
+            return app
+    return None
+
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def controls(app, role):
+    return [n for n in descendants(app) if n.getRole() == role]
+
+
+def field_text(app, name):
+    for field in controls(app, pyatspi.ROLE_TEXT):
+        if field.name == name:
+            text = field.queryText()
+            return text.getText(0, text.characterCount)
+    raise SystemExit(f"FAIL: no field named {name}")
+
+
+def type_keys(window, keys):
+    """Real X key events into the focused window, then a moment to handle them."""
+    xdotool("windowfocus", "--sync", window)
+    xdotool("type", "--delay", "40", keys)
+    time.sleep(0.3)
+
+
+def error_boxes():
+    """Visible windows captioned with the application's title."""
+    search = ["xdotool", "search", "--onlyvisible", "--name", "^calculator$"]
+    return subprocess.run(search, capture_output=True, text=True).stdout.split()
+
+
+def main():
+    app_process = subprocess.Popen([CALCULATOR])
+    try:
+        window = xdotool("search", "--sync", "--onlyvisible", "--name", "^計算機$").split()[0]
+        app = wait_for(application, "the calculator in the accessibility tree")
+        wait_for(lambda: len(controls(app, pyatspi.ROLE_PUSH_BUTTON)) == 21, "the 21 buttons")
+
+        buttons = {b.name for b in controls(app, pyatspi.ROLE_PUSH_BUTTON)}
+        check(len(buttons) == 21 and "" not in buttons, f"21 distinct spoken button names: {sorted(buttons)}")
+        check({"左括號", "右括號", "退格", "等於"} <= buttons, "parentheses, backspace and = have Chinese names")
+        fields = {f.name for f in controls(app, pyatspi.ROLE_TEXT)}
+        check(fields == {"請輸入算式", "狀態", "後序表示法", "運算值"}, f"the four fields are named by their labels: {fields}")
+
+        type_keys(window, "(1+2)*3=")
+        check(field_text(app, "請輸入算式") == "(1+2)*3", "typed entry shows (1+2)*3")
+        check(field_text(app, "後序表示法") == "1,2,+,,3,*,", "postfix text is 1,2,+,,3,*,")
+        check(field_text(app, "運算值") == "9", "result text is 9")
+
+        type_keys(window, "c1/0=")
+        box = wait_for(error_boxes, "the error box")[0]
+        labels = [n.name for n in descendants(app) if n.getRole() == pyatspi.ROLE_LABEL]
+        check("Floating point division by zero." in labels, f"error box says the division by zero: {labels}")
+        check(field_text(app, "後序表示法") == "1,0,/,", "postfix text of 1/0 is shown")
+        check(field_text(app, "運算值") == "9", "result text is kept after the error")
+        xdotool("windowfocus", "--sync", box)
+        xdotool("key", "Return")
+        wait_for(lambda: not error_boxes(), "closing the error box")
+        check(True, "the error box closed with Enter on OK")
+
+        type_keys(window, "c2^10=")
+        check(field_text(app, "運算值") == "1024", "the window works after the box: 2^10 = 1024")
+    finally:
+        app_process.terminate()
+        app_process.wait(timeout=10)
+    if FAILURES:
+        raise SystemExit(f"FAIL: {len(FAILURES)} check(s) failed")
+    print("PASS: typed with real key events, read back through AT-SPI")
+
+
+main()
