@@ -28,8 +28,9 @@ bool DisplayReachable() {
 
 int main(int argc, char* argv[]) {
     if (!DisplayReachable()) {
-        std::fputs("calculator: no display to open the window on (set DISPLAY, or run under Xvfb)\n",
-                   stderr);
+        std::fputs(
+            "calculator: no display to open the window on (set DISPLAY, or run under Xvfb)\n",
+            stderr);
         return 1;
     }
     QApplication application(argc, argv);

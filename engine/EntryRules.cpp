@@ -77,7 +77,8 @@ std::string AppendMinus(std::string text, EntryCounters& counters) {
         return "-";
     }
     const char last = text.back();
-    if (last == '(' || last == ')' || IsDigit(last)) return AppendOperator(std::move(text), '-', counters);
+    if (last == '(' || last == ')' || IsDigit(last))
+        return AppendOperator(std::move(text), '-', counters);
     return text;
 }
 

@@ -122,7 +122,7 @@ private:
         stack_.back() = Apply(op, stack_.back(), b);
     }
 
-    std::string number_;          // NumberText
+    std::string number_;           // NumberText
     std::vector<Extended> stack_;  // ValueStack: back() is the top
 };
 

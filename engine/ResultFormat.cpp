@@ -52,8 +52,7 @@ Decimal RoundToShown(Decimal d) {
 
 std::string Fixed(const Decimal& d, const std::string& separator) {
     if (d.exponent <= 0) {
-        return "0" + separator + std::string(static_cast<std::size_t>(-d.exponent), '0') +
-               d.digits;
+        return "0" + separator + std::string(static_cast<std::size_t>(-d.exponent), '0') + d.digits;
     }
     const auto whole = static_cast<std::size_t>(d.exponent);
     if (d.digits.size() <= whole) return d.digits + std::string(whole - d.digits.size(), '0');

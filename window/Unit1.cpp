@@ -90,7 +90,8 @@ void TForm1::Run(Handler handler) {
 }
 
 void TForm1::EditEntry(char command) {
-    ui->InputSec->setText(FromStd(calc::ApplyEntryCommand(ToStd(ui->InputSec->text()), command, Counters)));
+    ui->InputSec->setText(
+        FromStd(calc::ApplyEntryCommand(ToStd(ui->InputSec->text()), command, Counters)));
 }
 
 void TForm1::N0Click() { EditEntry('0'); }
@@ -123,7 +124,8 @@ void TForm1::NCaculateClick() {
     ui->LOutput->setText(FromStd(calc::PostfixOfEntry(entry)));
     // The shown postfix text is what gets evaluated.
     const std::string separator = ToStd(QLocale::system().decimalPoint());
-    ui->ResultOutput->setText(FromStd(calc::ResultOfPostfix(ToStd(ui->LOutput->text()), separator)));
+    ui->ResultOutput->setText(
+        FromStd(calc::ResultOfPostfix(ToStd(ui->LOutput->text()), separator)));
 }
 
 // Typed characters press buttons from wherever the focus is in the window:

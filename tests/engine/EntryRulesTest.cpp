@@ -47,14 +47,10 @@ TEST(AppendSymbol, DigitsPointsAndOperators) {
 
 TEST(AppendSymbol, Minus) {
     const Case cases[] = {
-        {__LINE__, "-", "-", 0, 0, 2},
-        {__LINE__, "- 5", "-5", 0, 0, 1},
-        {__LINE__, "- - 5", "-5", 0, 0, 1},
-        {__LINE__, "- 0 0", "-0", 0, 0, 0},
-        {__LINE__, "5 + -", "5+", 0, 0, 2},
-        {__LINE__, "5 . -", "5.", 1, 0, 1},
-        {__LINE__, "5 - 3", "5-3", 0, 0, 1},
-        {__LINE__, "( -", "(-", 0, 1, 2},
+        {__LINE__, "-", "-", 0, 0, 2},          {__LINE__, "- 5", "-5", 0, 0, 1},
+        {__LINE__, "- - 5", "-5", 0, 0, 1},     {__LINE__, "- 0 0", "-0", 0, 0, 0},
+        {__LINE__, "5 + -", "5+", 0, 0, 2},     {__LINE__, "5 . -", "5.", 1, 0, 1},
+        {__LINE__, "5 - 3", "5-3", 0, 0, 1},    {__LINE__, "( -", "(-", 0, 1, 2},
         {__LINE__, "( 5 ) -", "(5)-", 0, 0, 2},
     };
     for (const Case& c : cases) ExpectEntry(c);
@@ -113,12 +109,9 @@ TEST(Parentheses, ZeroMayBeginTheNumberInside) {
 TEST(Clear, ReturnsToTheStartState) {
     // Mend: clear forgets open parentheses and the zero state too.
     const Case cases[] = {
-        {__LINE__, "( C", "0", 0, 0, 0},
-        {__LINE__, "( C 5", "5", 0, 0, 1},
-        {__LINE__, "( C 5 )", "5", 0, 0, 1},
-        {__LINE__, "5 + C 0", "0", 0, 0, 0},
-        {__LINE__, "7 C 0 0", "0", 0, 0, 0},
-        {__LINE__, "1 . 5 C .", "0.", 1, 0, 1},
+        {__LINE__, "( C", "0", 0, 0, 0},       {__LINE__, "( C 5", "5", 0, 0, 1},
+        {__LINE__, "( C 5 )", "5", 0, 0, 1},   {__LINE__, "5 + C 0", "0", 0, 0, 0},
+        {__LINE__, "7 C 0 0", "0", 0, 0, 0},   {__LINE__, "1 . 5 C .", "0.", 1, 0, 1},
         {__LINE__, "( ( 1 + C", "0", 0, 0, 0},
     };
     for (const Case& c : cases) ExpectEntry(c);
@@ -169,7 +162,8 @@ TEST(EntryRules, CountersAlwaysFollowFromTheText) {
                 retyped.text = calc::ApplyEntryCommand(retyped.text, c, retyped.counters);
             }
             ASSERT_EQ(retyped.text, entry.text) << "after " << pressed;
-            ASSERT_EQ(retyped.counters, entry.counters) << "after " << pressed << " -> " << entry.text;
+            ASSERT_EQ(retyped.counters, entry.counters)
+                << "after " << pressed << " -> " << entry.text;
         }
     }
 }

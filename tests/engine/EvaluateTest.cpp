@@ -134,11 +134,8 @@ TEST(EvaluatePostfix, OperatorWithoutOperands) {
 TEST(EvaluatePostfix, NumbersAreReadWithAPointInAnyLocale) {
     // Mend: numbers are always read with ".", correctly rounded.
     const ValueCase cases[] = {
-        {__LINE__, ".,", 0},
-        {__LINE__, ".5,", 0.5},
-        {__LINE__, "5.,", 5},
-        {__LINE__, "007.250,", 7.25},
-        {__LINE__, "0.1,", 0.1},
+        {__LINE__, ".,", 0},          {__LINE__, ".5,", 0.5},  {__LINE__, "5.,", 5},
+        {__LINE__, "007.250,", 7.25}, {__LINE__, "0.1,", 0.1},
     };
     ExpectValues(std::begin(cases), std::end(cases));
     EXPECT_EQ(calc::EvaluatePostfix("17976931348623157" + std::string(292, '0') + ","), DBL_MAX);

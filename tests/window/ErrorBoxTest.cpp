@@ -12,7 +12,8 @@ TEST(ApplicationTitle, NameUpToTheFirstPointWithTheRestInLowerCase) {
 
 TEST(ErrorBoxText, PointAddedAfterCharactersThatSortAfterIt) {
     EXPECT_EQ(ErrorBoxText("Floating point overflow"), "Floating point overflow.");
-    EXPECT_EQ(ErrorBoxText("Operator + is missing an operand"), "Operator + is missing an operand.");
+    EXPECT_EQ(ErrorBoxText("Operator + is missing an operand"),
+              "Operator + is missing an operand.");
     EXPECT_EQ(ErrorBoxText("Done."), "Done.");
     EXPECT_EQ(ErrorBoxText("Why?"), "Why?.");
     EXPECT_EQ(ErrorBoxText("Wait!"), "Wait!");

@@ -1,11 +1,11 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <cctype>
 #include <map>
-#include <QLabel>
-#include <QSignalSpy>
 
 #include "FormFixture.h"
 
@@ -16,7 +16,8 @@ class PressCounter {
 public:
     explicit PressCounter(const TForm1& form) {
         for (QPushButton* button : form.findChildren<QPushButton*>()) {
-            spies_.emplace_back(button, std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+            spies_.emplace_back(button,
+                                std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
         }
     }
     // "N3" when exactly N3 was pressed once, "" when nothing was, else a list.
@@ -107,11 +108,11 @@ TEST_F(FormTest, DoubleClickPressesTwice) {
 // exactly its table button once, or (for the rest) nothing at all.
 TEST(KeyRouting, EachCharacterPressesItsButtonExactlyOnce) {
     const std::map<char, std::string> table = {
-        {'\b', "NBackSpace"}, {'(', "NLP"},   {')', "NRP"},    {'*', "NMultiply"},
-        {'+', "NPlus"},       {'-', "NMinus"}, {'.', "NPoint"}, {'/', "NDiv"},
-        {'0', "N0"},          {'1', "N1"},    {'2', "N2"},     {'3', "N3"},
-        {'4', "N4"},          {'5', "N5"},    {'6', "N6"},     {'7', "N7"},
-        {'8', "N8"},          {'9', "N9"},    {'=', "NCaculate"}, {'C', "NClearAll"},
+        {'\b', "NBackSpace"}, {'(', "NLP"},    {')', "NRP"},       {'*', "NMultiply"},
+        {'+', "NPlus"},       {'-', "NMinus"}, {'.', "NPoint"},    {'/', "NDiv"},
+        {'0', "N0"},          {'1', "N1"},     {'2', "N2"},        {'3', "N3"},
+        {'4', "N4"},          {'5', "N5"},     {'6', "N6"},        {'7', "N7"},
+        {'8', "N8"},          {'9', "N9"},     {'=', "NCaculate"}, {'C', "NClearAll"},
         {'c', "NClearAll"},   {'^', "NLog"},
     };
     for (const char* focus : {"InputSec", "N0", "NPlus", "LOutput"}) {
@@ -131,7 +132,8 @@ TEST(KeyRouting, EachCharacterPressesItsButtonExactlyOnce) {
                 SendKey(target, Qt::Key_Delete, Qt::NoModifier, text);
             } else if (code < 0x20) {
                 // Control characters arrive as Ctrl + a key (Ctrl+C is 3).
-                SendKey(target, code == 0 ? Qt::Key_At : Qt::Key_A + code - 1, Qt::ControlModifier, text);
+                SendKey(target, code == 0 ? Qt::Key_At : Qt::Key_A + code - 1, Qt::ControlModifier,
+                        text);
             } else {
                 // Qt's codes for printable keys are their upper-case ASCII codes.
                 SendKey(target, std::toupper(code), Qt::NoModifier, text);
@@ -174,12 +176,18 @@ TEST_F(FormTest, ArrowsMoveAmongTheButtonsOfOneGroupBox) {
         const char* to;
     };
     const Step steps[] = {
-        {"N5", Qt::Key_Up, "N2"},        {"N5", Qt::Key_Down, "N8"},
-        {"N5", Qt::Key_Left, "N4"},      {"N5", Qt::Key_Right, "N6"},
-        {"N8", Qt::Key_Down, "N0"},      {"N3", Qt::Key_Right, "N3"},
-        {"NPoint", Qt::Key_Right, "NPoint"}, {"NMinus", Qt::Key_Up, "NBackSpace"},
-        {"NMinus", Qt::Key_Right, "NPlus"},  {"NMultiply", Qt::Key_Left, "NMultiply"},
-        {"NCaculate", Qt::Key_Up, "NPlus"},  {"NLP", Qt::Key_Right, "NRP"},
+        {"N5", Qt::Key_Up, "N2"},
+        {"N5", Qt::Key_Down, "N8"},
+        {"N5", Qt::Key_Left, "N4"},
+        {"N5", Qt::Key_Right, "N6"},
+        {"N8", Qt::Key_Down, "N0"},
+        {"N3", Qt::Key_Right, "N3"},
+        {"NPoint", Qt::Key_Right, "NPoint"},
+        {"NMinus", Qt::Key_Up, "NBackSpace"},
+        {"NMinus", Qt::Key_Right, "NPlus"},
+        {"NMultiply", Qt::Key_Left, "NMultiply"},
+        {"NCaculate", Qt::Key_Up, "NPlus"},
+        {"NLP", Qt::Key_Right, "NRP"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.from) + " -> " + step.to);
@@ -196,9 +204,15 @@ TEST_F(FormTest, ArrowsMoveAmongTheButtonsOfOneGroupBox) {
 
 TEST_F(FormTest, ControlsHaveNamesAScreenReaderAnnounces) {
     const std::pair<const char*, const char*> names[] = {
-        {"InputSec", "請輸入算式"}, {"States", "狀態"},     {"LOutput", "後序表示法"},
-        {"ResultOutput", "運算值"}, {"N7", "7"},            {"NLP", "左括號"},
-        {"NRP", "右括號"},          {"NBackSpace", "退格"}, {"NCaculate", "等於"},
+        {"InputSec", "請輸入算式"},
+        {"States", "狀態"},
+        {"LOutput", "後序表示法"},
+        {"ResultOutput", "運算值"},
+        {"N7", "7"},
+        {"NLP", "左括號"},
+        {"NRP", "右括號"},
+        {"NBackSpace", "退格"},
+        {"NCaculate", "等於"},
     };
     for (const auto& [name, spoken] : names) {
         QAccessibleInterface* item = QAccessible::queryAccessibleInterface(Find<QWidget>(name));
@@ -208,8 +222,10 @@ TEST_F(FormTest, ControlsHaveNamesAScreenReaderAnnounces) {
     for (QPushButton* button : form->findChildren<QPushButton*>()) {
         EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
     }
-    for (const auto& [label, field] :
-         {std::pair{"Label4", "InputSec"}, {"Label2", "States"}, {"Label1", "LOutput"}, {"Label3", "ResultOutput"}}) {
+    for (const auto& [label, field] : {std::pair{"Label4", "InputSec"},
+                                       {"Label2", "States"},
+                                       {"Label1", "LOutput"},
+                                       {"Label3", "ResultOutput"}}) {
         EXPECT_EQ(Find<QLabel>(label)->buddy(), Find<QWidget>(field)) << label;
     }
 }

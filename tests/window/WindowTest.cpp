@@ -18,12 +18,13 @@ TEST_F(FormTest, ShowsEveryControlWithItsCaption) {
         EXPECT_EQ(Find<QLabel>(name)->text(), QString::fromUtf8(caption)) << name;
     }
     const std::pair<const char*, const char*> buttons[] = {
-        {"N0", "0"},      {"N1", "1"},          {"N2", "2"},         {"N3", "3"},
-        {"N4", "4"},      {"N5", "5"},          {"N6", "6"},         {"N7", "7"},
-        {"N8", "8"},      {"N9", "9"},          {"NPoint", "."},     {"NPlus", "+"},
-        {"NMinus", "-"},  {"NMultiply", "*"},   {"NDiv", "/"},       {"NLog", "^"},
-        {"NCaculate", "="}, {"NClearAll", "C"}, {"NLP", "("},        {"NRP", ")"},
-        {"NBackSpace", "BackSpace"},
+        {"N0", "0"},     {"N1", "1"},        {"N2", "2"},
+        {"N3", "3"},     {"N4", "4"},        {"N5", "5"},
+        {"N6", "6"},     {"N7", "7"},        {"N8", "8"},
+        {"N9", "9"},     {"NPoint", "."},    {"NPlus", "+"},
+        {"NMinus", "-"}, {"NMultiply", "*"}, {"NDiv", "/"},
+        {"NLog", "^"},   {"NCaculate", "="}, {"NClearAll", "C"},
+        {"NLP", "("},    {"NRP", ")"},       {"NBackSpace", "BackSpace"},
     };
     for (const auto& [name, caption] : buttons) {
         QPushButton* button = Find<QPushButton>(name);
@@ -53,11 +54,10 @@ TEST_F(FormTest, InputFieldHasTheFocusAtStart) {
 }
 
 TEST_F(FormTest, TabWalksTheCycle) {
-    const char* cycle[] = {"N1",     "N2",     "N3",        "N4",        "N5",  "N6",
-                           "N7",     "N8",     "N9",        "N0",        "NPoint",
-                           "NPlus",  "NMinus", "NMultiply", "NDiv",      "NLog",
-                           "NCaculate", "NClearAll", "NLP", "NRP",       "NBackSpace",
-                           "InputSec"};
+    const char* cycle[] = {"N1",     "N2",        "N3",         "N4",      "N5",        "N6",
+                           "N7",     "N8",        "N9",         "N0",      "NPoint",    "NPlus",
+                           "NMinus", "NMultiply", "NDiv",       "NLog",    "NCaculate", "NClearAll",
+                           "NLP",    "NRP",       "NBackSpace", "InputSec"};
     for (const char* name : cycle) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), Find<QWidget>(name)) << "Tab should reach " << name;
@@ -69,12 +69,9 @@ TEST_F(FormTest, TabWalksTheCycle) {
 
 TEST_F(FormTest, ClickingButtonsEditsTheEntry) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1 2 3 . 4 5", "123.45"},
-        {"( 0 . 5 ) * 2", "(0.5)*2"},
-        {"- 5 + 0 0 7", "-5+07"},
-        {"1 + BS .", "1."},
-        {"( C 5 )", "5"},
-        {"7 ^ 2 / 9 -", "7^2/9-"},
+        {"1 2 3 . 4 5", "123.45"}, {"( 0 . 5 ) * 2", "(0.5)*2"},
+        {"- 5 + 0 0 7", "-5+07"},  {"1 + BS .", "1."},
+        {"( C 5 )", "5"},          {"7 ^ 2 / 9 -", "7^2/9-"},
         {"5 BS BS", "0"},
     };
     for (const auto& [buttons, entry] : cases) {
