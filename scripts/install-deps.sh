@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs whatever the calculator needs to build, run and test that is not
-# on this Debian machine yet. Safe to run again: present packages are skipped.
+# on this Debian machine yet, plus any packages named as arguments. Safe to
+# run again: present packages are skipped.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
     fonts-noto-cjk                          # Traditional Chinese glyphs for the captions
     xvfb xauth xdotool x11-utils            # the real-window test
     dbus dbus-bin at-spi2-core python3-pyatspi  # reading the window through the accessibility bus
+    "$@"
 )
 
 missing=()

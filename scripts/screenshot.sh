@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Refreshes docs/calculator.png: the real window on Xvfb, captured with xwd.
+# Refreshes docs/calculator.png: the real window on Xvfb after typing a
+# calculation, captured with xwd.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-if ! dpkg-query -W -f='${Status}' imagemagick x11-apps 2>/dev/null | grep -qv "not-installed"; then
-    sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get install -y -qq imagemagick x11-apps
-fi
+scripts/install-deps.sh imagemagick x11-apps
 scripts/build.sh default
-SCREENSHOT="$PWD/docs/calculator.png" tests/realwindow/window_opens.sh build/default/app/calculator
+. tests/realwindow/xvfb.sh
+start_xvfb
+start_calculator build/default/app/calculator
+xdotool windowfocus --sync "$WINDOW"
+xdotool type --delay 40 '(1+2)*3='
+sleep 0.5
+xwd -silent -id "$WINDOW" | convert xwd:- docs/calculator.png
+echo "wrote docs/calculator.png"

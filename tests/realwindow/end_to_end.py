@@ -61,11 +61,19 @@ def field_text(app, name):
     raise SystemExit(f"FAIL: no field named {name}")
 
 
+def expect_field(app, name, expected, what):
+    """Waits a little for the field to show `expected`, then checks it."""
+    deadline = time.monotonic() + 10
+    while field_text(app, name) != expected and time.monotonic() < deadline:
+        time.sleep(0.1)
+    shown = field_text(app, name)
+    check(shown == expected, f"{what} (shows {shown!r})")
+
+
 def type_keys(window, keys):
     """Real X key events into the focused window, then a moment to handle them."""
     xdotool("windowfocus", "--sync", window)
     xdotool("type", "--delay", "40", keys)
-    time.sleep(0.3)
 
 
 def error_boxes():
@@ -88,23 +96,23 @@ def main():
         check(fields == {"請輸入算式", "狀態", "後序表示法", "運算值"}, f"the four fields are named by their labels: {fields}")
 
         type_keys(window, "(1+2)*3=")
-        check(field_text(app, "請輸入算式") == "(1+2)*3", "typed entry shows (1+2)*3")
-        check(field_text(app, "後序表示法") == "1,2,+,,3,*,", "postfix text is 1,2,+,,3,*,")
-        check(field_text(app, "運算值") == "9", "result text is 9")
+        expect_field(app, "運算值", "9", "result text is 9")
+        expect_field(app, "請輸入算式", "(1+2)*3", "typed entry shows (1+2)*3")
+        expect_field(app, "後序表示法", "1,2,+,,3,*,", "postfix text is 1,2,+,,3,*,")
 
         type_keys(window, "c1/0=")
         box = wait_for(error_boxes, "the error box")[0]
         labels = [n.name for n in descendants(app) if n.getRole() == pyatspi.ROLE_LABEL]
         check("Floating point division by zero." in labels, f"error box says the division by zero: {labels}")
-        check(field_text(app, "後序表示法") == "1,0,/,", "postfix text of 1/0 is shown")
-        check(field_text(app, "運算值") == "9", "result text is kept after the error")
+        expect_field(app, "後序表示法", "1,0,/,", "postfix text of 1/0 is shown")
+        expect_field(app, "運算值", "9", "result text is kept after the error")
         xdotool("windowfocus", "--sync", box)
         xdotool("key", "Return")
         wait_for(lambda: not error_boxes(), "closing the error box")
         check(True, "the error box closed with Enter on OK")
 
         type_keys(window, "c2^10=")
-        check(field_text(app, "運算值") == "1024", "the window works after the box: 2^10 = 1024")
+        expect_field(app, "運算值", "1024", "the window works after the box: 2^10 = 1024")
     finally:
         app_process.terminate()
         app_process.wait(timeout=10)

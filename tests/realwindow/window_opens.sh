@@ -17,9 +17,4 @@ if [ "$WIDTH" -lt 250 ] || [ "$HEIGHT" -lt 300 ]; then
     echo "FAIL: window too small to show its controls"
     exit 1
 fi
-if [ -n "${SCREENSHOT:-}" ]; then
-    sleep 0.5
-    xwd -silent -id "$WINDOW" | convert xwd:- "$SCREENSHOT"
-    echo "screenshot: $SCREENSHOT"
-fi
 echo "PASS: the calculator window opened"
