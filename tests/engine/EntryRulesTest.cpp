@@ -100,6 +100,7 @@ TEST(Parentheses, ZeroMayBeginTheNumberInside) {
     const Case cases[] = {
         {__LINE__, "( 0 . 5", "(0.5", 1, 1, 1},
         {__LINE__, "( 0", "(0", 0, 1, 0},
+        {__LINE__, "( 0 5", "(05", 0, 1, 1},
         {__LINE__, "( 0 0 5", "(05", 0, 1, 1},
         {__LINE__, "2 * ( 0 )", "2*(0)", 0, 0, 0},
     };

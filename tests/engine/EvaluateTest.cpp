@@ -53,6 +53,9 @@ TEST(EvaluatePostfix, Arithmetic) {
         {__LINE__, "8,2,2,^,/,2,*,", 4},
         {__LINE__, "2,3,2,^,*,4,*,", 72},
         {__LINE__, "2,3,^,2,^,", 64},
+        // Texts as the old right-grouping conversion wrote them still evaluate as written.
+        {__LINE__, "8,2,2,^,2,/,,/,", 4},
+        {__LINE__, "8,2,2,^,2,*,,/,", 1},
         {__LINE__, "5,07,+,", 12},
         {__LINE__, "5,", 5},
         {__LINE__, "5,0", 5},
