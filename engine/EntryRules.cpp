@@ -12,7 +12,7 @@ bool IsOperator(char c) { return kOperators.find(c) != std::string_view::npos; }
 bool IsStartText(const std::string& text) { return text == StartText; }
 
 // Start of the number run (digits and points) that ends the text.
-std::size_t LastNumberStart(const std::string& text) {
+std::size_t LastNumberStart(std::string_view text) {
     std::size_t start = text.size();
     while (start > 0 && (IsDigit(text[start - 1]) || text[start - 1] == '.')) --start;
     return start;
@@ -30,8 +30,7 @@ std::int32_t EntryStateOf(const std::string& text) {
     if (last != '0') return 1;
     // A trailing "0" leaves state 1 inside a number; a "0" that opened a
     // number (behind an operator, "(" or at the start) leaves state 0.
-    const std::string head = text.substr(0, end);
-    return end - LastNumberStart(head) == 1 ? 0 : 1;
+    return end - LastNumberStart(std::string_view(text).substr(0, end)) == 1 ? 0 : 1;
 }
 
 std::int32_t PointFlagOf(const std::string& text) {
