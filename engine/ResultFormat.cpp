@@ -1,7 +1,7 @@
 #include "ResultFormat.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace calc {
@@ -16,11 +16,13 @@ struct Decimal {
     int exponent = 0;
 };
 
-// The 18 digits come from printf, which converts the binary value exactly
-// and rounds ties to even; no decimal arithmetic of our own can drift.
+// The 18 digits come from to_chars, which converts the binary value exactly
+// and rounds ties to even, and unlike printf ignores the process's locale
+// (Qt sets it from the environment); no decimal arithmetic of ours can drift.
 Decimal ExactDigits(double magnitude) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", kExactDigits - 1, magnitude);
+    char buffer[64] = {};
+    std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude, std::chars_format::scientific,
+                  kExactDigits - 1);
     // buffer is "d.ddddddddddddddddde[+-]x".
     Decimal d;
     d.digits += buffer[0];
