@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Unit1.h"
+#include "window/Unit1.h"
 
 namespace {
 

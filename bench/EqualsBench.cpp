@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Calculate.h"
+#include "engine/EqualsCommand.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "Unit1.h"
+#include "window/Unit1.h"
 
 namespace {
 

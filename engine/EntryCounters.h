@@ -18,7 +18,4 @@ struct EntryCounters {
     friend bool operator==(const EntryCounters&, const EntryCounters&) = default;
 };
 
-// The entry text at start-up and after clear.
-inline constexpr char StartText[] = "0";
-
 }  // namespace calc

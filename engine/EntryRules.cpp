@@ -1,20 +1,18 @@
-#include "EntryRules.h"
+#include "engine/EntryRules.h"
 
 #include <string_view>
+
+#include "engine/Symbols.h"
 
 namespace calc {
 namespace {
 
-constexpr std::string_view kOperators = "+-*/^";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsOperator(char c) { return kOperators.find(c) != std::string_view::npos; }
 bool IsStartText(const std::string& text) { return text == StartText; }
 
 // Start of the number run (digits and points) that ends the text.
 std::size_t LastNumberStart(std::string_view text) {
     std::size_t start = text.size();
-    while (start > 0 && (IsDigit(text[start - 1]) || text[start - 1] == '.')) --start;
+    while (start > 0 && IsNumberChar(text[start - 1])) --start;
     return start;
 }
 
@@ -81,18 +79,6 @@ std::string AppendMinus(std::string text, EntryCounters& counters) {
     return text;
 }
 
-}  // namespace
-
-std::string AppendSymbol(std::string text, char symbol, EntryCounters& counters) {
-    if (text.empty()) text = StartText;
-    if (symbol == '0') return AppendZero(std::move(text), counters);
-    if (IsDigit(symbol)) return AppendDigit(std::move(text), symbol, counters);
-    if (symbol == '.') return AppendPoint(std::move(text), counters);
-    if (symbol == '-') return AppendMinus(std::move(text), counters);
-    if (IsOperator(symbol)) return AppendOperator(std::move(text), symbol, counters);
-    return text;
-}
-
 std::string AppendOpenParen(std::string text, EntryCounters& counters) {
     if (IsStartText(text)) {
         text.clear();
@@ -133,12 +119,24 @@ std::string EraseLast(std::string text, EntryCounters& counters) {
     return text;
 }
 
+}  // namespace
+
+std::string AppendSymbol(std::string text, char symbol, EntryCounters& counters) {
+    if (text.empty()) text = StartText;
+    if (symbol == '0') return AppendZero(std::move(text), counters);
+    if (IsDigit(symbol)) return AppendDigit(std::move(text), symbol, counters);
+    if (symbol == '.') return AppendPoint(std::move(text), counters);
+    if (symbol == '-') return AppendMinus(std::move(text), counters);
+    if (IsOperator(symbol)) return AppendOperator(std::move(text), symbol, counters);
+    return text;
+}
+
 std::string ApplyEntryCommand(std::string text, char command, EntryCounters& counters) {
     switch (command) {
         case '(': return AppendOpenParen(std::move(text), counters);
         case ')': return AppendCloseParen(std::move(text), counters);
-        case 'C': return ClearEntry(counters);
-        case '\b': return EraseLast(std::move(text), counters);
+        case kClearCommand: return ClearEntry(counters);
+        case kBackSpaceCommand: return EraseLast(std::move(text), counters);
         default: return AppendSymbol(std::move(text), command, counters);
     }
 }

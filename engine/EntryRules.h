@@ -2,35 +2,27 @@
 
 #include <string>
 
-#include "EntryCounters.h"
+#include "engine/EntryCounters.h"
 
 namespace calc {
+
+// The entry text at start-up and after clear.
+inline constexpr char StartText[] = "0";
 
 // Applies one of the symbols "0"-"9", ".", "+", "-", "*", "/", "^" to the entry
 // text under the entry rules and updates `counters`. Returns the new text; a
 // symbol that does not apply (or any other character) returns `text` unchanged
-// and leaves `counters` alone. Never throws.
-std::string AppendSymbol(std::string text, char symbol, EntryCounters& counters);
+// and leaves `counters` alone. Never throws except std::bad_alloc.
+[[nodiscard]] std::string AppendSymbol(std::string text, char symbol, EntryCounters& counters);
 
-// "(": appended after an operator, or replaces the lone start text "0".
-// Returns the text unchanged where it does not apply. Never throws.
-std::string AppendOpenParen(std::string text, EntryCounters& counters);
-
-// ")": appended after a digit while a "(" is open. Returns the text unchanged
-// where it does not apply. Never throws.
-std::string AppendCloseParen(std::string text, EntryCounters& counters);
-
-// "C": returns the start text "0" and resets every counter. Never throws.
-std::string ClearEntry(EntryCounters& counters);
-
-// "BackSpace": removes the last character ("0" when nothing is left) and sets
-// `counters` to what typing the remaining text from the start would give.
-// Never throws.
-std::string EraseLast(std::string text, EntryCounters& counters);
-
-// Applies one entry command by its symbol: the symbols of AppendSymbol, "(",
-// ")", 'C' for clear and '\b' for backspace. Other characters change nothing.
-// Never throws.
-std::string ApplyEntryCommand(std::string text, char command, EntryCounters& counters);
+// Applies one entry command: a symbol of AppendSymbol; "(" (after an operator,
+// or in place of the lone start text); ")" (after a digit while a "(" is
+// open); kClearCommand (back to StartText and the start counters); or
+// kBackSpaceCommand (drops the last character, StartText when nothing is left,
+// and sets `counters` to what typing the remaining text afresh would give).
+// Returns the new text; other characters, or a command that does not apply,
+// return `text` unchanged. Never throws except std::bad_alloc.
+[[nodiscard]] std::string ApplyEntryCommand(std::string text, char command,
+                                            EntryCounters& counters);
 
 }  // namespace calc

@@ -1,4 +1,4 @@
-#include "Evaluate.h"
+#include "engine/Evaluate.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "EvaluationError.h"
-#include "ExtendedFloat.h"
+#include "engine/EvaluationError.h"
+#include "engine/ExtendedFloat.h"
+#include "engine/Symbols.h"
 
 namespace calc {
 namespace {
@@ -17,9 +18,11 @@ namespace {
 constexpr char kDivisionByZero[] = "Floating point division by zero";
 constexpr char kInvalidOperation[] = "Invalid floating point operation";
 constexpr char kOverflow[] = "Floating point overflow";
+constexpr char kNoValue[] = "Expression has no value";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNumberChar(char c) { return IsDigit(c) || c == '.'; }
+std::string MissingOperandMessage(char op) {
+    return std::string("Operator ") + op + " is missing an operand";
+}
 
 // Digits, at most one point, digits: the only form the entry can produce.
 bool IsNumberForm(std::string_view text) {
@@ -48,7 +51,7 @@ locale_t CLocale() {
 
 Extended ParseNumber(const std::string& text) {
     if (!IsNumberForm(text)) ThrowNotANumber(text);
-    if (text.find_first_of("0123456789") == std::string::npos) return 0;  // a lone "."
+    if (text.find_first_of(kDigits) == std::string::npos) return 0;  // a lone "."
     errno = 0;
     const Extended value = strtold_l(text.c_str(), nullptr, CLocale());
     // ERANGE also reports underflow, which stays silent.
@@ -92,7 +95,7 @@ public:
             } else if (c == ',') {
                 // Empty fields between commas mean nothing.
                 if (i > 0 && IsNumberChar(postfix[i - 1])) PushNumber();
-            } else if (std::string_view("+-*/^").find(c) != std::string_view::npos) {
+            } else if (IsOperator(c)) {
                 ApplyOperator(c);
             }
         }
@@ -101,7 +104,7 @@ public:
     }
 
     double Result() const {
-        if (stack_.empty()) throw EvaluationError("Expression has no value");
+        if (stack_.empty()) throw EvaluationError(kNoValue);
         const double result = static_cast<double>(stack_.front());
         if (std::isinf(result)) throw EvaluationError(kOverflow);
         return result;
@@ -115,15 +118,17 @@ private:
 
     void ApplyOperator(char op) {
         if (stack_.size() < 2) {
-            throw EvaluationError(std::string("Operator ") + op + " is missing an operand");
+            throw EvaluationError(MissingOperandMessage(op));
         }
         const Extended b = stack_.back();
         stack_.pop_back();
         stack_.back() = Apply(op, stack_.back(), b);
     }
 
-    std::string number_;           // NumberText
-    std::vector<Extended> stack_;  // ValueStack: back() is the top
+    // The digits and points of the number being read, until its "," comes.
+    std::string number_;
+    // Operand values; back() is the top, the result is front().
+    std::vector<Extended> stack_;
 };
 
 }  // namespace

@@ -1,11 +1,12 @@
-#include "Postfix.h"
+#include "engine/Postfix.h"
 
 #include <string_view>
+
+#include "engine/Symbols.h"
 
 namespace calc {
 namespace {
 
-bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 bool IsMultiplicative(char c) { return c == '*' || c == '/' || c == '^'; }
 
 class Converter {
@@ -87,7 +88,8 @@ private:
     }
 
     std::string out_;
-    std::string stack_;  // OperatorStack: its last character is the top
+    // Pending operators and "(", its last character the top.
+    std::string stack_;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ResultFormat.h"
+#include "engine/ResultFormat.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "window/Unit1.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -7,10 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "Calculate.h"
-#include "EntryRules.h"
-#include "ErrorBox.h"
+#include "engine/EntryRules.h"
+#include "engine/EqualsCommand.h"
+#include "engine/Symbols.h"
 #include "ui_Unit1.h"
+#include "window/ErrorBox.h"
 
 namespace {
 
@@ -41,32 +42,43 @@ void TForm1::FormCreate() {
     ui->InputSec->setFocus();
 }
 
-void TForm1::WireButtons() {
-    const std::pair<QPushButton*, Handler> wiring[] = {
-        {ui->N0, &TForm1::N0Click},
-        {ui->N1, &TForm1::N1Click},
-        {ui->N2, &TForm1::N2Click},
-        {ui->N3, &TForm1::N3Click},
-        {ui->N4, &TForm1::N4Click},
-        {ui->N5, &TForm1::N5Click},
-        {ui->N6, &TForm1::N6Click},
-        {ui->N7, &TForm1::N7Click},
-        {ui->N8, &TForm1::N8Click},
-        {ui->N9, &TForm1::N9Click},
-        {ui->NPoint, &TForm1::NPointClick},
-        {ui->NPlus, &TForm1::NPlusClick},
-        {ui->NMinus, &TForm1::NMinusClick},
-        {ui->NMultiply, &TForm1::NMultiplyClick},
-        {ui->NDiv, &TForm1::NDivClick},
-        {ui->NLog, &TForm1::NLogClick},
-        {ui->NLP, &TForm1::NLPClick},
-        {ui->NRP, &TForm1::NRPClick},
-        {ui->NClearAll, &TForm1::NClearAllClick},
-        {ui->NBackSpace, &TForm1::NBackSpaceClick},
-        {ui->NCaculate, &TForm1::NCaculateClick},
+struct TForm1::Binding {
+    QPushButton* Ui::TForm1::*button;
+    char symbol;
+    Handler handler;
+};
+
+std::span<const TForm1::Binding> TForm1::Bindings() {
+    static const Binding table[] = {
+        {&Ui::TForm1::N0, '0', &TForm1::N0Click},
+        {&Ui::TForm1::N1, '1', &TForm1::N1Click},
+        {&Ui::TForm1::N2, '2', &TForm1::N2Click},
+        {&Ui::TForm1::N3, '3', &TForm1::N3Click},
+        {&Ui::TForm1::N4, '4', &TForm1::N4Click},
+        {&Ui::TForm1::N5, '5', &TForm1::N5Click},
+        {&Ui::TForm1::N6, '6', &TForm1::N6Click},
+        {&Ui::TForm1::N7, '7', &TForm1::N7Click},
+        {&Ui::TForm1::N8, '8', &TForm1::N8Click},
+        {&Ui::TForm1::N9, '9', &TForm1::N9Click},
+        {&Ui::TForm1::NPoint, '.', &TForm1::NPointClick},
+        {&Ui::TForm1::NPlus, '+', &TForm1::NPlusClick},
+        {&Ui::TForm1::NMinus, '-', &TForm1::NMinusClick},
+        {&Ui::TForm1::NMultiply, '*', &TForm1::NMultiplyClick},
+        {&Ui::TForm1::NDiv, '/', &TForm1::NDivClick},
+        {&Ui::TForm1::NLog, '^', &TForm1::NLogClick},
+        {&Ui::TForm1::NLP, '(', &TForm1::NLPClick},
+        {&Ui::TForm1::NRP, ')', &TForm1::NRPClick},
+        {&Ui::TForm1::NClearAll, calc::kClearCommand, &TForm1::NClearAllClick},
+        {&Ui::TForm1::NBackSpace, calc::kBackSpaceCommand, &TForm1::NBackSpaceClick},
+        {&Ui::TForm1::NCaculate, '=', &TForm1::NCaculateClick},
     };
-    for (const auto& [button, handler] : wiring) {
-        connect(button, &QPushButton::clicked, this, [this, h = handler] { Run(h); });
+    return table;
+}
+
+void TForm1::WireButtons() {
+    for (const Binding& binding : Bindings()) {
+        connect((*ui).*binding.button, &QPushButton::clicked, this,
+                [this, handler = binding.handler] { Run(handler); });
     }
 }
 
@@ -112,8 +124,8 @@ void TForm1::NDivClick() { EditEntry('/'); }
 void TForm1::NLogClick() { EditEntry('^'); }
 void TForm1::NLPClick() { EditEntry('('); }
 void TForm1::NRPClick() { EditEntry(')'); }
-void TForm1::NClearAllClick() { EditEntry('C'); }
-void TForm1::NBackSpaceClick() { EditEntry('\b'); }
+void TForm1::NClearAllClick() { EditEntry(calc::kClearCommand); }
+void TForm1::NBackSpaceClick() { EditEntry(calc::kBackSpaceCommand); }
 
 void TForm1::NCaculateClick() {
     const std::string entry = ToStd(ui->InputSec->text());
@@ -146,7 +158,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == ui->N0) {
             N0KeyPress(watched, key);
         } else {
-            ControlKeyPress(watched, key);
+            PressButtonForKey(key);
         }
     }
     // The key goes on to the control's own handling either way.
@@ -162,7 +174,6 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::InputSecKeyPress(QObject*, const QKeyEvent& key) { PressButtonForKey(key); }
 void TForm1::N0KeyPress(QObject*, const QKeyEvent& key) { PressButtonForKey(key); }
-void TForm1::ControlKeyPress(QObject*, const QKeyEvent& key) { PressButtonForKey(key); }
 void TForm1::FormKeyPress(QObject*, const QKeyEvent& key) { PressButtonForKey(key); }
 
 void TForm1::PressButtonForKey(const QKeyEvent& key) {
@@ -176,29 +187,10 @@ void TForm1::PressButtonForKey(const QKeyEvent& key) {
 }
 
 QPushButton* TForm1::ButtonForCharacter(char c) const {
-    switch (c) {
-        case '\b': return ui->NBackSpace;
-        case '(': return ui->NLP;
-        case ')': return ui->NRP;
-        case '*': return ui->NMultiply;
-        case '+': return ui->NPlus;
-        case '-': return ui->NMinus;
-        case '.': return ui->NPoint;
-        case '/': return ui->NDiv;
-        case '0': return ui->N0;
-        case '1': return ui->N1;
-        case '2': return ui->N2;
-        case '3': return ui->N3;
-        case '4': return ui->N4;
-        case '5': return ui->N5;
-        case '6': return ui->N6;
-        case '7': return ui->N7;
-        case '8': return ui->N8;
-        case '9': return ui->N9;
-        case '=': return ui->NCaculate;
-        case 'C':
-        case 'c': return ui->NClearAll;
-        case '^': return ui->NLog;
-        default: return nullptr;
+    // A typed character is the symbol of its button; "c" clears as "C" does.
+    if (c == 'c') c = calc::kClearCommand;
+    for (const Binding& binding : Bindings()) {
+        if (binding.symbol == c) return (*ui).*binding.button;
     }
+    return nullptr;
 }

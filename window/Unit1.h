@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <span>
 
 class QKeyEvent;
 class QPushButton;
@@ -25,6 +26,10 @@ protected:
 
 private:
     using Handler = void (TForm1::*)();
+    // One row a button: the button, the entry symbol or command it stands for
+    // (also the character that presses it), and its click handler.
+    struct Binding;
+    static std::span<const Binding> Bindings();
 
     void FormCreate();
     void WireButtons();
@@ -58,7 +63,6 @@ private:
 
     void InputSecKeyPress(QObject* sender, const QKeyEvent& key);
     void N0KeyPress(QObject* sender, const QKeyEvent& key);
-    void ControlKeyPress(QObject* sender, const QKeyEvent& key);
     void FormKeyPress(QObject* sender, const QKeyEvent& key);
     void PressButtonForKey(const QKeyEvent& key);
     QPushButton* ButtonForCharacter(char c) const;

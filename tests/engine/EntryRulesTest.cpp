@@ -64,7 +64,7 @@ TEST(AppendSymbol, NothingButSymbolsApply) {
 }
 
 TEST(AppendSymbol, NothingNumericFollowsCloseParen) {
-    // Mend: "0" and "." are refused after ")" as "1"-"9" are, so "(5)0"
+    // "0" and "." are refused after ")" as "1"-"9" are, so "(5)0"
     // cannot silently evaluate as 5.
     const Case cases[] = {
         {__LINE__, "( 5 ) 7", "(5)", 0, 0, 1},
@@ -96,19 +96,17 @@ TEST(Parentheses, OpenAndClose) {
 }
 
 TEST(Parentheses, ZeroMayBeginTheNumberInside) {
-    // Mend: "(" starts a number as an operator does.
+    // "(" starts a number as an operator does, so one leading zero may follow.
     const Case cases[] = {
-        {__LINE__, "( 0 . 5", "(0.5", 1, 1, 1},
-        {__LINE__, "( 0", "(0", 0, 1, 0},
-        {__LINE__, "( 0 5", "(05", 0, 1, 1},
-        {__LINE__, "( 0 0 5", "(05", 0, 1, 1},
+        {__LINE__, "( 0 . 5", "(0.5", 1, 1, 1},    {__LINE__, "( 0", "(0", 0, 1, 0},
+        {__LINE__, "( 0 5", "(05", 0, 1, 1},       {__LINE__, "( 0 0 5", "(05", 0, 1, 1},
         {__LINE__, "2 * ( 0 )", "2*(0)", 0, 0, 0},
     };
     for (const Case& c : cases) ExpectEntry(c);
 }
 
 TEST(Clear, ReturnsToTheStartState) {
-    // Mend: clear forgets open parentheses and the zero state too.
+    // Clear forgets open parentheses and the zero state too.
     const Case cases[] = {
         {__LINE__, "( C", "0", 0, 0, 0},       {__LINE__, "( C 5", "5", 0, 0, 1},
         {__LINE__, "( C 5 )", "5", 0, 0, 1},   {__LINE__, "5 + C 0", "0", 0, 0, 0},
@@ -119,7 +117,7 @@ TEST(Clear, ReturnsToTheStartState) {
 }
 
 TEST(BackSpace, CountersMatchTheRemainingText) {
-    // Mend: after a backspace the counters are those of typing the remaining
+    // After a backspace the counters are those of typing the remaining
     // text afresh, so the point rule follows the number that is left.
     const Case cases[] = {
         {__LINE__, "BS", "0", 0, 0, 0},
@@ -148,15 +146,16 @@ TEST(BackSpace, CountersMatchTheRemainingText) {
 // Whatever was pressed, the counters are always those of typing the entry
 // text itself from the start: the invariant every rule above relies on.
 TEST(EntryRules, CountersAlwaysFollowFromTheText) {
-    const char commands[] = "0123456789.+-*/^()C\b";
+    const std::string commands = std::string(calc::kDigits) + "." + std::string(calc::kOperators) +
+                                 "()" + calc::kClearCommand + calc::kBackSpaceCommand;
     std::mt19937 random(20261222);
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof commands - 2);
+    std::uniform_int_distribution<std::size_t> pick(0, commands.size() - 1);
     for (int run = 0; run < 2000; ++run) {
         Entry entry;
         std::string pressed;
         for (int step = 0; step < 30; ++step) {
             const char command = commands[pick(random)];
-            pressed += command == '\b' ? '#' : command;
+            pressed += command == calc::kBackSpaceCommand ? '#' : command;
             entry.text = calc::ApplyEntryCommand(entry.text, command, entry.counters);
             Entry retyped;
             for (const char c : entry.text) {

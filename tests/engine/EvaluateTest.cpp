@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "Evaluate.h"
-#include "EvaluationError.h"
 #include "ExpectError.h"
+#include "engine/Evaluate.h"
+#include "engine/EvaluationError.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST(EvaluatePostfix, Arithmetic) {
         {__LINE__, "8,2,2,^,/,2,*,", 4},
         {__LINE__, "2,3,2,^,*,4,*,", 72},
         {__LINE__, "2,3,^,2,^,", 64},
-        // Texts as the old right-grouping conversion wrote them still evaluate as written.
+        // Evaluation follows the text as written, whatever order produced it.
         {__LINE__, "8,2,2,^,2,/,,/,", 4},
         {__LINE__, "8,2,2,^,2,*,,/,", 1},
         {__LINE__, "5,07,+,", 12},
@@ -72,7 +72,7 @@ TEST(EvaluatePostfix, Arithmetic) {
 }
 
 TEST(EvaluatePostfix, LoneNumberIsItsOwnValue) {
-    // Mend: the postfix text of a lone number has no closing comma.
+    // The postfix text of a lone number has no closing comma, yet it is the value.
     const ValueCase cases[] = {
         {__LINE__, "5", 5},
         {__LINE__, "0", 0},
@@ -82,7 +82,8 @@ TEST(EvaluatePostfix, LoneNumberIsItsOwnValue) {
 }
 
 TEST(EvaluatePostfix, PowerIsTheRealPower) {
-    // Mend: a^b in extended precision, not a loop of ceil(b) - 1 products.
+    // a^b is the real power in extended precision, also for fractional and
+    // negative exponents, at a cost that does not grow with the exponent.
     const ValueCase cases[] = {
         {__LINE__, "2,0,^,", 1},
         {__LINE__, "2,0,1,-,,^,", 0.5},
@@ -120,7 +121,8 @@ TEST(EvaluatePostfix, FloatingPointErrors) {
 }
 
 TEST(EvaluatePostfix, OperatorWithoutOperands) {
-    // Mend: entries like 5++3 or (*5) leave an operator with one value.
+    // Entries like 5++3 or (*5) leave an operator with one value: an error,
+    // never a read outside the stack.
     const ErrorCase cases[] = {
         {__LINE__, "5,,+,3,+,", "Operator + is missing an operand"},
         {__LINE__, ",5,*,", "Operator * is missing an operand"},
@@ -135,7 +137,7 @@ TEST(EvaluatePostfix, OperatorWithoutOperands) {
 }
 
 TEST(EvaluatePostfix, NumbersAreReadWithAPointInAnyLocale) {
-    // Mend: numbers are always read with ".", correctly rounded.
+    // Numbers are always read with ".", correctly rounded, whatever the locale.
     const ValueCase cases[] = {
         {__LINE__, ".,", 0},          {__LINE__, ".5,", 0.5},  {__LINE__, "5.,", 5},
         {__LINE__, "007.250,", 7.25}, {__LINE__, "0.1,", 0.1},

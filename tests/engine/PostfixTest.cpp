@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Postfix.h"
+#include "engine/Postfix.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ TEST(InfixToPostfix, PrecedenceAndParentheses) {
 }
 
 TEST(InfixToPostfix, MultiplyAndDivideGroupLeftToRight) {
-    // Mend: "*" and "/" take off every "*", "/" and "^" down to "(".
+    // "*" and "/" take off every "*", "/" and "^" down to "(", so 8/2^2/2 is
+    // (8/4)/2.
     const Case cases[] = {
         {__LINE__, "8/2^2/2", "8,2,2,^,/,2,/,"},
         {__LINE__, "8/2^2*2", "8,2,2,^,/,2,*,"},

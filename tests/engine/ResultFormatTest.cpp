@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "ResultFormat.h"
+#include "engine/ResultFormat.h"
 
 namespace {
 

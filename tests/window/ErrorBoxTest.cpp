@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ErrorBox.h"
+#include "window/ErrorBox.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <sstream>
 
-#include "Unit1.h"
+#include "window/Unit1.h"
 
 // A freshly created, shown and active calculator window.
 class FormTest : public testing::Test {

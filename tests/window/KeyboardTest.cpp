@@ -65,7 +65,7 @@ TEST_F(FormTest, TypingGoesOnAfterAClickOnAnyButton) {
     ClickButtons("0");
     Type("8");
     EXPECT_EQ(Text("InputSec"), "508");
-    ClickButtons("C 7");  // mend: every button routes keys, not only "0"
+    ClickButtons("C 7");  // every button routes keys, not only "0"
     Type("8");
     EXPECT_EQ(Text("InputSec"), "78");
 }

@@ -1,15 +1,16 @@
-#include "Calculate.h"
+#include "engine/EqualsCommand.h"
 
-#include "Evaluate.h"
-#include "Postfix.h"
-#include "ResultFormat.h"
+#include "engine/Evaluate.h"
+#include "engine/Postfix.h"
+#include "engine/ResultFormat.h"
+#include "engine/Symbols.h"
 
 namespace calc {
 
 bool IsCompleteEntry(const std::string& entry, const EntryCounters& counters) {
     if (counters.OpenParens != 0 || entry.empty()) return false;
     const char last = entry.back();
-    return last == ')' || (last >= '0' && last <= '9');
+    return last == ')' || IsDigit(last);
 }
 
 std::string PostfixOfEntry(const std::string& entry) { return InfixToPostfix(entry + "="); }

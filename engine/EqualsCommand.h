@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "EntryCounters.h"
+#include "engine/EntryCounters.h"
 
+// What the "=" command decides and shows, from the entry text to the result
+// text; the window only moves these texts into its fields.
 namespace calc {
 
 // The status text "=" shows for an entry it cannot calculate (UTF-8).

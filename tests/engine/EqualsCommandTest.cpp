@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Calculate.h"
 #include "EntryDriver.h"
-#include "EvaluationError.h"
-#include "ExpectError.h"
+#include "engine/EqualsCommand.h"
+#include "engine/EvaluationError.h"
 
 namespace {
 
