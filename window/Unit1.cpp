@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <exception>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -18,15 +20,32 @@ namespace {
 // The entry counters live as long as the window module; only the entry rules
 // and FormCreate write them.
 calc::EntryCounters Counters;
+// The entry text as the engine edits it, always what InputSec shows: a press
+// then costs no conversion of the whole text, and "=" never reads it back.
+std::string EntryText = calc::StartText;
 
-std::string ToStd(const QString& text) { return text.toStdString(); }
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+// The engine's texts are ASCII, apart from the result's decimal separator.
+QString FromAscii(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A QLineEdit cuts its text at 32767 characters by default; an entry has no
+// length limit, and neither may anything derived from it.
+void LiftLengthLimits(const QWidget& form) {
+    for (QLineEdit* field : form.findChildren<QLineEdit*>()) {
+        field->setMaxLength(std::numeric_limits<int>::max());
+    }
+}
 
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
     ui->setupUi(this);
     move(194, 108);
+    LiftLengthLimits(*this);
     WireButtons();
     WireKeys();
     KeepEntryUnselectedOnFocus();
@@ -39,6 +58,8 @@ void TForm1::FormCreate() {
     // A fresh window starts from the start state, also when it is not the
     // first one the process makes.
     Counters = calc::EntryCounters{};
+    EntryText = calc::StartText;
+    ui->InputSec->setText(FromAscii(EntryText));
     ui->InputSec->setFocus();
 }
 
@@ -102,8 +123,15 @@ void TForm1::Run(Handler handler) {
 }
 
 void TForm1::EditEntry(char command) {
-    ui->InputSec->setText(
-        FromStd(calc::ApplyEntryCommand(ToStd(ui->InputSec->text()), command, Counters)));
+    const std::size_t oldSize = EntryText.size();
+    const char oldLast = EntryText.back();
+    EntryText = calc::ApplyEntryCommand(std::move(EntryText), command, Counters);
+    // Every entry command changes only the end of the text, or replaces a
+    // one-character text, so its size and last character tell whether it
+    // changed; the field is laid out again only when it did.
+    if (EntryText.size() != oldSize || EntryText.back() != oldLast) {
+        ui->InputSec->setText(FromAscii(EntryText));
+    }
 }
 
 void TForm1::N0Click() { EditEntry('0'); }
@@ -128,16 +156,16 @@ void TForm1::NClearAllClick() { EditEntry(calc::kClearCommand); }
 void TForm1::NBackSpaceClick() { EditEntry(calc::kBackSpaceCommand); }
 
 void TForm1::NCaculateClick() {
-    const std::string entry = ToStd(ui->InputSec->text());
-    if (!calc::IsCompleteEntry(entry, Counters)) {
+    if (!calc::IsCompleteEntry(EntryText, Counters)) {
         ui->States->setText(QString::fromUtf8(calc::IncompleteMessage));
         return;
     }
-    ui->LOutput->setText(FromStd(calc::PostfixOfEntry(entry)));
-    // The shown postfix text is what gets evaluated.
-    const std::string separator = ToStd(QLocale::system().decimalPoint());
-    ui->ResultOutput->setText(
-        FromStd(calc::ResultOfPostfix(ToStd(ui->LOutput->text()), separator)));
+    // The field holds the whole postfix text, so evaluating this string is
+    // evaluating exactly what the field shows.
+    const std::string postfix = calc::PostfixOfEntry(EntryText);
+    ui->LOutput->setText(FromAscii(postfix));
+    const std::string separator = QLocale::system().decimalPoint().toStdString();
+    ui->ResultOutput->setText(FromUtf8(calc::ResultOfPostfix(postfix, separator)));
 }
 
 // Typed characters press buttons from wherever the focus is in the window:
