@@ -15,6 +15,10 @@ QString ErrorBoxText(const QString& message) {
 }
 
 void ShowApplicationError(QWidget* parent, const QString& message) {
+    ShowApplicationBox(parent, ErrorBoxText(message));
+}
+
+void ShowApplicationBox(QWidget* parent, const QString& text) {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    QMessageBox::critical(parent, ApplicationTitle(program), ErrorBoxText(message));
+    QMessageBox::critical(parent, ApplicationTitle(program), text);
 }

@@ -13,5 +13,9 @@ QString ApplicationTitle(const QString& programFileName);
 QString ErrorBoxText(const QString& message);
 
 // Shows an error the way the application reports every failure: a modal box
-// with the critical icon, one OK button and the application's title.
+// with the critical icon, one OK button and the application's title, its
+// message as ErrorBoxText writes it.
 void ShowApplicationError(QWidget* parent, const QString& message);
+
+// The same box with `text` exactly as given, for the window's own messages.
+void ShowApplicationBox(QWidget* parent, const QString& text);

@@ -1,9 +1,11 @@
 #include "window/Unit1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <exception>
 #include <limits>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "engine/EntryRules.h"
 #include "engine/EqualsCommand.h"
+#include "engine/KeyCharacters.h"
+#include "engine/Paste.h"
 #include "engine/Symbols.h"
 #include "ui_Unit1.h"
 #include "window/ErrorBox.h"
@@ -48,6 +52,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     LiftLengthLimits(*this);
     WireButtons();
     WireKeys();
+    WireContextMenus();
     KeepEntryUnselectedOnFocus();
     FormCreate();
 }
@@ -181,7 +186,10 @@ void TForm1::WireKeys() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto& key = *static_cast<QKeyEvent*>(event);
-        if (watched == ui->InputSec) {
+        if (CopyOrPaste(watched, key)) {
+            // Handled here for every control alike; the control's own
+            // handling of the key does nothing on a read-only field.
+        } else if (watched == ui->InputSec) {
             InputSecKeyPress(watched, key);
         } else if (watched == ui->N0) {
             N0KeyPress(watched, key);
@@ -196,7 +204,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::keyPressEvent(QKeyEvent* event) {
     // Keys reach the window itself only when no control has the focus;
     // otherwise the control already routed them on their way up.
-    if (focusWidget() == nullptr) FormKeyPress(this, *event);
+    if (focusWidget() == nullptr && !CopyOrPaste(this, *event)) FormKeyPress(this, *event);
     QWidget::keyPressEvent(event);
 }
 
@@ -208,14 +216,74 @@ void TForm1::PressButtonForKey(const QKeyEvent& key) {
     // Shortcuts such as Ctrl+C keep their own meaning in the fields.
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
     const QString text = key.text();
-    if (text.size() != 1 || text[0].unicode() > 0x7F) return;
-    if (QPushButton* button = ButtonForCharacter(static_cast<char>(text[0].unicode()))) {
+    if (text.size() != 1) return;
+    if (QPushButton* button = ButtonForCharacter(calc::KeyOfCharacter(text[0].unicode()))) {
         button->click();
+    }
+}
+
+bool TForm1::CopyOrPaste(QObject* focused, const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Paste)) {
+        Run(&TForm1::PasteClipboard);
+        return true;
+    }
+    if (key.matches(QKeySequence::Copy)) {
+        // A selection is copied by the field itself, as everywhere.
+        const auto* field = qobject_cast<const QLineEdit*>(focused);
+        if (field == nullptr || !field->hasSelectedText()) CopyResult();
+        return true;
+    }
+    return false;
+}
+
+void TForm1::PasteClipboard() {
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (pasted.isEmpty()) return;
+    calc::PasteResult result = calc::PasteIntoEntry(EntryText, pasted.toStdU32String(), Counters);
+    if (!result.refusal.empty()) {
+        ShowApplicationBox(this, FromUtf8(result.refusal));
+        return;
+    }
+    // One write of the field however long the paste was.
+    if (result.text != EntryText) {
+        EntryText = std::move(result.text);
+        ui->InputSec->setText(FromAscii(EntryText));
+    }
+    if (result.calculate) ui->NCaculate->click();
+}
+
+void TForm1::CopyResult() {
+    const QString result = ui->ResultOutput->text();
+    if (!result.isEmpty()) QGuiApplication::clipboard()->setText(result);
+}
+
+// The standard menu of each field, plus paste on the entry field and copy of
+// the result on the result field.
+void TForm1::WireContextMenus() {
+    const std::pair<QLineEdit*, QAction*> extras[] = {
+        {ui->InputSec, new QAction(QStringLiteral("貼上"), this)},
+        {ui->ResultOutput, new QAction(QStringLiteral("複製結果"), this)},
+    };
+    extras[0].second->setObjectName(QStringLiteral("PasteAction"));
+    connect(extras[0].second, &QAction::triggered, this, [this] { Run(&TForm1::PasteClipboard); });
+    extras[1].second->setObjectName(QStringLiteral("CopyResultAction"));
+    connect(extras[1].second, &QAction::triggered, this, &TForm1::CopyResult);
+    for (const auto& [field, action] : extras) {
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(field, &QWidget::customContextMenuRequested, field,
+                [field, extra = action](const QPoint& at) {
+                    QMenu* menu = field->createStandardContextMenu();
+                    menu->setAttribute(Qt::WA_DeleteOnClose);
+                    menu->addSeparator();
+                    menu->addAction(extra);
+                    menu->popup(field->mapToGlobal(at));
+                });
     }
 }
 
 QPushButton* TForm1::ButtonForCharacter(char c) const {
     // A typed character is the symbol of its button; "c" clears as "C" does.
+    if (c == '\0') return nullptr;
     if (c == 'c') c = calc::kClearCommand;
     for (const Binding& binding : Bindings()) {
         if (binding.symbol == c) return (*ui).*binding.button;

@@ -65,6 +65,10 @@ private:
     void N0KeyPress(QObject* sender, const QKeyEvent& key);
     void FormKeyPress(QObject* sender, const QKeyEvent& key);
     void PressButtonForKey(const QKeyEvent& key);
+    bool CopyOrPaste(QObject* focused, const QKeyEvent& key);
+    void PasteClipboard();
+    void CopyResult();
+    void WireContextMenus();
     QPushButton* ButtonForCharacter(char c) const;
 
     void EditEntry(char command);
