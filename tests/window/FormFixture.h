@@ -4,12 +4,36 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <sstream>
 
 #include "window/Unit1.h"
+
+// What an error box showed, read while it is open and then closed with OK.
+struct SeenBox {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+};
+
+// Arms a one-shot look at the next modal box: it records it and presses OK.
+inline std::shared_ptr<SeenBox> CloseNextBox(QObject* context) {
+    auto seen = std::make_shared<SeenBox>();
+    QTimer::singleShot(0, context, [seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        *seen = {true, box->windowTitle(), box->text(), box->icon(),
+                 static_cast<int>(box->buttons().size())};
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    return seen;
+}
 
 // A freshly created, shown and active calculator window.
 class FormTest : public testing::Test {

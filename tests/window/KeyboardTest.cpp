@@ -150,9 +150,9 @@ TEST_F(FormTest, ModifiedAndForeignCharactersPressNothing) {
     SendKey(entry, Qt::Key_5, Qt::AltModifier, "5");
     SendKey(entry, Qt::Key_Plus, Qt::ControlModifier, "+");
     SendKey(entry, Qt::Key_Escape, Qt::NoModifier, "\x1b");
-    SendKey(entry, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("５"));
-    SendKey(entry, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("＋"));
     SendKey(entry, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
+    SendKey(entry, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("Ｃ"));
+    SendKey(entry, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("，"));
     EXPECT_EQ(counter.Pressed(), "");
     SendKey(entry, Qt::Key_5, Qt::KeypadModifier, "5");
     EXPECT_EQ(counter.Pressed(), "N5") << "the keypad's digits count";

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "EntryDriver.h"
+#include "engine/KeyCharacters.h"
+#include "engine/Paste.h"
+
+namespace {
+
+// The counters of typing `text` key by key from the start.
+calc::EntryCounters CountersOfTyping(const std::string& text) {
+    Entry entry;
+    for (const char c : text) entry.text = calc::ApplyEntryCommand(entry.text, c, entry.counters);
+    return entry.counters;
+}
+
+// Pastes into the entry a button sequence left, checking the entry after it,
+// whether "=" was asked for, and the refusal ("" when the paste went in).
+struct Case {
+    int line;
+    const char* buttons;  // pressed before the paste
+    const char32_t* pasted;
+    const char* text;
+    bool calculate;
+    const char* refusal;
+};
+
+TEST(PasteIntoEntry, EntersAsTypedOrRefusesAsAWhole) {
+    const Case cases[] = {
+        {__LINE__, "", U"(1+2)*3", "(1+2)*3", false, ""},
+        {__LINE__, "", U" 1 +\t2\r\n=\u3000", "1+2", true, ""},
+        {__LINE__, "", U"12\u00A0345", "12345", false, ""},
+        {__LINE__, "5 +", U"3", "5+3", false, ""},
+        {__LINE__, "", U"=", "0", true, ""},
+        {__LINE__, "", U"   ", "0", false, ""},
+        {__LINE__, "", U"007", "7", false, ""},
+        {__LINE__, "", U"5+00", "5+0", false, ""},
+        {__LINE__, "", U"-5", "-5", false, ""},
+        {__LINE__, "", U"（１＋２）×３＝", "(1+2)*3", true, ""},
+        {__LINE__, "", U"８÷２−１．５＾２", "8/2-1.5^2", false, ""},
+        {__LINE__, "7", U"3e5", "7", false,
+         "無法貼上：第 2 個字元「e」不是計算機的按鍵；算式沒有改變。"},
+        {__LINE__, "", U"1.2.3", "0", false,
+         "無法貼上：第 4 個字元「.」在這個位置不能輸入；算式沒有改變。"},
+        {__LINE__, "", U"(5)7", "0", false,
+         "無法貼上：第 4 個字元「7」在這個位置不能輸入；算式沒有改變。"},
+        {__LINE__, "", U"(5)0", "0", false,
+         "無法貼上：第 4 個字元「0」在這個位置不能輸入；算式沒有改變。"},
+        {__LINE__, "", U"5)", "0", false,
+         "無法貼上：第 2 個字元「)」在這個位置不能輸入；算式沒有改變。"},
+        {__LINE__, "", U"5+-3", "0", false,
+         "無法貼上：第 3 個字元「-」在這個位置不能輸入；算式沒有改變。"},
+        {__LINE__, "", U"1=2", "0", false,
+         "無法貼上：第 2 個字元「=」只能放在最後；算式沒有改變。"},
+        {__LINE__, "", U"1==", "0", false,
+         "無法貼上：第 2 個字元「=」只能放在最後；算式沒有改變。"},
+        {__LINE__, "", U"C5", "0", false,
+         "無法貼上：第 1 個字元「C」不是計算機的按鍵；算式沒有改變。"},
+        {__LINE__, "", U"1,5", "0", false,
+         "無法貼上：第 2 個字元「,」不是計算機的按鍵；算式沒有改變。"},
+        {__LINE__, "", U"50%", "0", false,
+         "無法貼上：第 3 個字元「%」不是計算機的按鍵；算式沒有改變。"},
+        {__LINE__, "", U"1\b", "0", false,
+         "無法貼上：第 2 個字元「U+0008」不是計算機的按鍵；算式沒有改變。"},
+        {__LINE__, "", U"1 2 ５ｅ", "0", false,
+         "無法貼上：第 6 個字元「ｅ」不是計算機的按鍵；算式沒有改變。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Entry entry = Press(c.buttons);
+        const calc::EntryCounters before = entry.counters;
+        const calc::PasteResult result = calc::PasteIntoEntry(entry.text, c.pasted, entry.counters);
+        EXPECT_EQ(result.text, c.text);
+        EXPECT_EQ(result.calculate, c.calculate);
+        EXPECT_EQ(result.refusal, c.refusal);
+        if (*c.refusal != '\0') {
+            EXPECT_EQ(entry.counters, before) << "a refused paste keeps the counters";
+        } else {
+            EXPECT_EQ(entry.counters, CountersOfTyping(c.text))
+                << "the counters are those of typing the text";
+        }
+    }
+}
+
+TEST(PasteIntoEntry, AMillionSymbolsInOnePass) {
+    std::u32string pasted = U"1";
+    for (int i = 0; i < 500000; ++i) pasted += U"+1";
+    calc::EntryCounters counters;
+    const calc::PasteResult result = calc::PasteIntoEntry(calc::StartText, pasted, counters);
+    ASSERT_EQ(result.refusal, "");
+    EXPECT_EQ(result.text.size(), 1000001u);
+    EXPECT_EQ(counters, (calc::EntryCounters{0, 0, 1}));
+}
+
+TEST(KeyOfCharacter, FullWidthAndSignsAreTheirKeys) {
+    const std::pair<char32_t, char> keys[] = {
+        {U'０', '0'},  {U'９', '9'}, {U'＋', '+'},  {U'－', '-'},  {U'＊', '*'},  {U'／', '/'},
+        {U'＾', '^'},  {U'（', '('}, {U'）', ')'},  {U'．', '.'},  {U'＝', '='},  {U'×', '*'},
+        {U'÷', '/'},   {U'−', '-'},  {U'c', 'c'},   {U'\b', '\b'}, {U'ｃ', '\0'}, {U'Ｃ', '\0'},
+        {U'，', '\0'}, {U'é', '\0'}, {U'計', '\0'},
+    };
+    for (const auto& [character, key] : keys) {
+        EXPECT_EQ(calc::KeyOfCharacter(character), key) << static_cast<unsigned>(character);
+    }
+}
+
+}  // namespace
