@@ -11,18 +11,38 @@ packages=(
     fonts-noto-cjk                          # Traditional Chinese glyphs for the captions
     xvfb xauth xdotool x11-utils            # the real-window test
     dbus dbus-bin at-spi2-core python3-pyatspi  # reading the window through the accessibility bus
+    locales                                 # the test locales below
     "$@"
 )
+
+# The locales the tests run the window under: Traditional Chinese, and German
+# for a decimal comma.
+test_locales=(zh_TW.UTF-8 de_DE.UTF-8)
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
 
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq "${missing[@]}"
+# "zh_TW.UTF-8" is listed by `locale -a` as "zh_TW.utf8".
+generate=()
+for name in "${test_locales[@]}"; do
+    locale -a | grep -qix "${name/UTF-8/utf8}" || generate+=("$name")
+done
+if [ ${#generate[@]} -gt 0 ]; then
+    echo "Generating locales: ${generate[*]}"
+    for name in "${generate[@]}"; do
+        grep -qx "$name UTF-8" /etc/locale.gen 2>/dev/null ||
+            echo "$name UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+    done
+    $sudo locale-gen >/dev/null
+fi

@@ -8,8 +8,8 @@ scripts/build.sh default
 . tests/realwindow/xvfb.sh
 start_xvfb
 start_calculator build/default/app/calculator
-xdotool windowfocus --sync "$WINDOW"
-xdotool type --delay 40 '(1+2)*3='
+xdo windowfocus --sync "$WINDOW"
+xdo type --delay 40 '(1+2)*3='
 sleep 0.5
 xwd -silent -id "$WINDOW" | convert xwd:- docs/calculator.png
 echo "wrote docs/calculator.png"

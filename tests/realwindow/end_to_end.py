@@ -3,6 +3,8 @@
 calculator; what it shows is read back from outside through the platform's
 accessibility tree (AT-SPI), the way a screen reader sees it."""
 
+import locale
+import os
 import subprocess
 import sys
 import time
@@ -19,8 +21,23 @@ def check(condition, what):
         FAILURES.append(what)
 
 
+# xdotool reads window titles in its locale's character set; C.UTF-8 needs no
+# generated locale. The calculator itself runs in the caller's locale.
+XDOTOOL_ENV = dict(os.environ, LC_ALL="C.UTF-8")
+
+
 def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
+                          env=XDOTOOL_ENV).stdout
+
+
+def decimal_point():
+    """The separator the caller's locale writes numbers with, as the result shows it."""
+    try:
+        locale.setlocale(locale.LC_NUMERIC, "")
+    except locale.Error:
+        return "."
+    return locale.localeconv()["decimal_point"]
 
 
 def wait_for(find, what, seconds=15):
@@ -79,13 +96,16 @@ def type_keys(window, keys):
 def error_boxes():
     """Visible windows captioned with the application's title."""
     search = ["xdotool", "search", "--onlyvisible", "--name", "^calculator$"]
-    return subprocess.run(search, capture_output=True, text=True).stdout.split()
+    return subprocess.run(search, capture_output=True, text=True, env=XDOTOOL_ENV).stdout.split()
 
 
 def main():
     app_process = subprocess.Popen([CALCULATOR])
     try:
-        window = xdotool("search", "--sync", "--onlyvisible", "--name", "^計算機$").split()[0]
+        window = xdotool("search", "--sync", "--onlyvisible", "--classname", "^calculator$").split()[0]
+        title = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], capture_output=True,
+                               text=True, env=XDOTOOL_ENV).stdout.strip()
+        check(title == '_NET_WM_NAME(UTF8_STRING) = "計算機"', f"the window is titled 計算機: {title}")
         app = wait_for(application, "the calculator in the accessibility tree")
         wait_for(lambda: len(controls(app, pyatspi.ROLE_PUSH_BUTTON)) == 21, "the 21 buttons")
 
@@ -113,6 +133,10 @@ def main():
 
         type_keys(window, "c2^10=")
         expect_field(app, "運算值", "1024", "the window works after the box: 2^10 = 1024")
+
+        type_keys(window, "c1/4=")
+        point = decimal_point()
+        expect_field(app, "運算值", f"0{point}25", f"1/4 shows the locale's separator {point!r}")
     finally:
         app_process.terminate()
         app_process.wait(timeout=10)

@@ -11,7 +11,7 @@ if ! fc-list :lang=zh-tw family | grep -q .; then
 fi
 start_xvfb
 start_calculator "$calculator"
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+eval "$(xdo getwindowgeometry --shell "$WINDOW")"
 echo "window $WINDOW: ${WIDTH}x${HEIGHT} at $X,$Y"
 if [ "$WIDTH" -lt 250 ] || [ "$HEIGHT" -lt 300 ]; then
     echo "FAIL: window too small to show its controls"

@@ -1,6 +1,18 @@
 # Shared by the real-window tests: a private Xvfb display, torn down on exit.
 # Exit code 77 tells ctest the test was skipped.
 
+# The X tools read titles in their locale's character set; C.UTF-8 is built
+# into Debian's C library, so this needs no generated locale. The calculator
+# keeps the caller's locale.
+xdo() { LC_ALL=C.UTF-8 xdotool "$@"; }
+
+# The window's title as window managers show it (_NET_WM_NAME, UTF-8). The
+# legacy WM_NAME is written in the caller's locale and in the C locale holds
+# no Chinese, so windows are found by class and their title read here.
+window_title() {
+    LC_ALL=C.UTF-8 xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
 start_xvfb() {
     if ! command -v Xvfb >/dev/null; then
         echo "SKIP: Xvfb is not installed"
@@ -34,9 +46,15 @@ stop_all() {
 start_calculator() {
     "$1" </dev/null >/dev/null 2>&1 &
     APP_PID=$!
-    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^計算機$' | head -n1) || true
+    WINDOW=$(timeout 20 env LC_ALL=C.UTF-8 xdotool search --sync --onlyvisible --classname '^calculator$' | head -n1) || true
     if [ -z "$WINDOW" ]; then
-        echo "FAIL: no window titled 計算機 appeared"
+        echo "FAIL: no calculator window appeared"
+        exit 1
+    fi
+    local title
+    title=$(window_title "$WINDOW")
+    if [ "$title" != "計算機" ]; then
+        echo "FAIL: the window is titled '$title', not 計算機"
         exit 1
     fi
 }

@@ -38,7 +38,7 @@ TEST_F(FormTest, ErrorShowsABoxAndTheWindowGoesOn) {
     EXPECT_EQ(Text("InputSec"), "1/0");
 
     ClickButtons("BS 4 =");
-    EXPECT_EQ(Text("ResultOutput"), "0.25");
+    EXPECT_EQ(Text("ResultOutput"), Shown("0.25"));
 }
 
 }  // namespace

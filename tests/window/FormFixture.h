@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -55,6 +56,12 @@ protected:
     }
 
     QString Text(const char* field) const { return Find<QLineEdit>(field)->text(); }
+
+    // A result text as the window writes it in the caller's locale: "0.25"
+    // reads "0,25" under a comma locale.
+    static QString Shown(const char* result) {
+        return QString::fromLatin1(result).replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+    }
 
     // Clicks space-separated buttons by caption ("1 + BS =", BS for BackSpace).
     void ClickButtons(const std::string& captions) const {

@@ -83,7 +83,7 @@ TEST_F(PasteTest, FullWidthAndSignFormsTypedAndPasted) {
         SendKey(Find<QWidget>("InputSec"), Qt::Key_unknown, Qt::NoModifier, key);
     }
     EXPECT_EQ(Text("InputSec"), "(8/2)*3-.5");
-    EXPECT_EQ(Text("ResultOutput"), QString("11.5").replace('.', QLocale::system().decimalPoint()));
+    EXPECT_EQ(Text("ResultOutput"), Shown("11.5"));
 
     ClickButtons("C");
     QApplication::clipboard()->setText(QStringLiteral("（１＋２）×３＝"));
@@ -131,7 +131,7 @@ bool TriggerMenuItem(QLineEdit* field, const QString& caption) {
 TEST_F(PasteTest, ContextMenusPasteAndCopyTheResult) {
     QApplication::clipboard()->setText(QStringLiteral("6/4="));
     ASSERT_TRUE(TriggerMenuItem(Find<QLineEdit>("InputSec"), QStringLiteral("貼上")));
-    const QString result = QString("1.5").replace('.', QLocale::system().decimalPoint());
+    const QString result = Shown("1.5");
     EXPECT_EQ(Text("ResultOutput"), result);
     QApplication::clipboard()->setText(QStringLiteral("old"));
     ASSERT_TRUE(TriggerMenuItem(Find<QLineEdit>("ResultOutput"), QStringLiteral("複製結果")));
