@@ -56,3 +56,24 @@ TEST(Calculate, DecidesFromTheEntryAndOpenParens) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nothing in the engine limits the entry: a million symbols typed one by one
+// convert and evaluate whole.
+TEST(Calculate, AMillionTypedSymbols) {
+    Entry entry;
+    for (int i = 0; i < 500000; ++i) {
+        for (const char c : {'1', '+'}) {
+            entry.text = calc::ApplyEntryCommand(std::move(entry.text), c, entry.counters);
+        }
+    }
+    entry.text = calc::ApplyEntryCommand(std::move(entry.text), '1', entry.counters);
+    ASSERT_EQ(entry.text.size(), 1000001u);
+    ASSERT_TRUE(calc::IsCompleteEntry(entry.text, entry.counters));
+    const std::string postfix = calc::PostfixOfEntry(entry.text);
+    EXPECT_EQ(postfix.size(), 2000002u);  // "1" then ",1,+," for every "+1"
+    EXPECT_EQ(calc::ResultOfPostfix(postfix, "."), "500001");
+}
+
+}  // namespace
