@@ -72,7 +72,7 @@ TEST(Calculate, AMillionTypedSymbols) {
     ASSERT_EQ(entry.text.size(), 1000001u);
     ASSERT_TRUE(calc::IsCompleteEntry(entry.text, entry.counters));
     const std::string postfix = calc::PostfixOfEntry(entry.text);
-    EXPECT_EQ(postfix.size(), 2000002u);  // "1" then ",1,+," for every "+1"
+    EXPECT_EQ(postfix.size(), 2000002u);  // "1", ",1,+" for every "+1", and a final ","
     EXPECT_EQ(calc::ResultOfPostfix(postfix, "."), "500001");
 }
 
