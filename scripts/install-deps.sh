@@ -8,6 +8,7 @@ packages=(
     cmake ninja-build g++                  # build
     qt6-base-dev qt6-qpa-plugins            # Qt 6 Widgets, with the X11 and offscreen platforms
     libgtest-dev libbenchmark-dev           # tests and benchmarks
+    clang libclang-rt-14-dev                # the fuzz targets (libFuzzer, ASan, UBSan)
     fonts-noto-cjk                          # Traditional Chinese glyphs for the captions
     xvfb xauth xdotool x11-utils            # the real-window test
     dbus dbus-bin at-spi2-core python3-pyatspi  # reading the window through the accessibility bus
