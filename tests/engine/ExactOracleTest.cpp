@@ -40,9 +40,12 @@ public:
 private:
     int Pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random_); }
 
+    // Once a value is too big the expression is dropped; going on with 0
+    // keeps the rest of the arithmetic inside __int128.
     Int Checked(Int value) {
-        if (value >= kLimit || value <= -kLimit) tooBig_ = true;
-        return value;
+        if (value < kLimit && value > -kLimit) return value;
+        tooBig_ = true;
+        return 0;
     }
 
     Int Sum(int depth) {
