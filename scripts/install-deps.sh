@@ -13,6 +13,7 @@ packages=(
     xvfb xauth xdotool x11-utils            # the real-window test
     dbus dbus-bin at-spi2-core python3-pyatspi  # reading the window through the accessibility bus
     locales                                 # the test locales below
+    desktop-file-utils appstream man-db     # validating the desktop entry, metainfo and manual
     "$@"
 )
 

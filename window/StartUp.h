@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the program does before any window: the command line, and the one
+// line it prints when no window can be opened.
+
+// What the command line asks for. Qt's own options (-platform NAME ...) are
+// left for QApplication.
+struct CommandLine {
+    enum class Action { OpenWindow, PrintHelp, PrintVersion, Refuse };
+    Action action = Action::OpenWindow;
+    // For Refuse: the one line to print, e.g. "calculator: unknown option '-x' ...".
+    std::string refusal;
+};
+
+// Reads argv[1...] (without argv[0]).
+CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
+
+// The id of the desktop entry, the metainfo and the icon.
+const char* DesktopFileName();
+
+// The usage text for --help, and the line for --version.
+std::string HelpText();
+std::string VersionText();
+
+// Until the window opens, Qt's warnings are held back and a fatal error of
+// Qt's start-up (no display, no platform plugin) becomes one line on stderr
+// and exit status 1 instead of an abort with a core dump.
+void ReportStartUpFailuresInOneLine();
+// Prints what was held back and restores Qt's own message handling.
+void EndStartUp();
