@@ -41,16 +41,20 @@ inline bool IsDocumentedMessage(std::string_view message) {
            calc::IsOperator(message[kOperator.size()]);
 }
 
-// The result text of a finite value reads back to it within 15 digits.
+// The result text of a finite value reads back to it within 15 digits. It
+// is read as a long double: rounded to 15 digits, the largest doubles
+// (1.79769313486232E308) lie beyond the double range.
 inline void CheckResultText(double value) {
     Check(std::isfinite(value), "a finite value");
     const std::string text = calc::FormatResult(value, ".");
     char* end = nullptr;
-    const double back = std::strtod(text.c_str(), &end);
+    const long double back = std::strtold(text.c_str(), &end);
     Check(end != nullptr && *end == '\0', "the result text '" + text + "' is a number");
-    const double tolerance =
-        std::max(std::fabs(value) * 1e-14, std::numeric_limits<double>::denorm_min());
-    Check(std::fabs(back - value) <= tolerance,
+    const long double exact = value;
+    const long double tolerance =
+        std::max(std::fabs(exact) * 1e-14L,
+                 static_cast<long double>(std::numeric_limits<double>::denorm_min()));
+    Check(std::fabs(back - exact) <= tolerance,
           "the result text '" + text + "' reads back to the value");
 }
 
