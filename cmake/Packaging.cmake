@@ -12,11 +12,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CALC_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The summary line, then the extended description, each line indented.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- A one-window calculator with Traditional Chinese captions. Build an
- arithmetic expression with the buttons, the keyboard or a paste; strict
- entry rules decide which symbol may follow which. The equals key shows the
- expression in postfix form, evaluates it in 80-bit extended precision and
- shows the value with 15 significant digits.")
+# The extended description; CPack writes the summary above it.
+set(CPACK_PACKAGE_DESCRIPTION "A one-window calculator with Traditional Chinese captions. Build an
+arithmetic expression with the buttons, the keyboard or a paste; strict
+entry rules decide which symbol may follow which. The equals key shows the
+expression in postfix form, evaluates it in 80-bit extended precision and
+shows the value with 15 significant digits.")
 include(CPack)
