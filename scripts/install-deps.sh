@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev           # tests and benchmarks
     clang libclang-rt-14-dev                # the fuzz targets (libFuzzer, ASan, UBSan)
     fonts-noto-cjk                          # Traditional Chinese glyphs for the captions
-    xvfb xauth xdotool x11-utils            # the real-window test
+    xvfb xauth xdotool x11-utils xclip      # the real-window test
     dbus dbus-bin at-spi2-core python3-pyatspi  # reading the window through the accessibility bus
     locales                                 # the test locales below
     desktop-file-utils appstream man-db     # validating the desktop entry, metainfo and manual

@@ -134,6 +134,14 @@ def main():
         type_keys(window, "c2^10=")
         expect_field(app, "運算值", "1024", "the window works after the box: 2^10 = 1024")
 
+        # A paste through the X clipboard, full-width forms and all.
+        subprocess.run(["xclip", "-selection", "clipboard"], input="（1＋2）×3=", text=True,
+                       check=True, env=XDOTOOL_ENV)
+        type_keys(window, "c")
+        xdotool("key", "--clearmodifiers", "ctrl+v")
+        expect_field(app, "請輸入算式", "(1+2)*3", "the pasted entry shows (1+2)*3")
+        expect_field(app, "運算值", "9", "the pasted final = calculated 9")
+
         type_keys(window, "c1/4=")
         point = decimal_point()
         expect_field(app, "運算值", f"0{point}25", f"1/4 shows the locale's separator {point!r}")

@@ -5,7 +5,7 @@ set -euo pipefail
 calculator="$1"
 here="$(dirname "$0")"
 . "$here/xvfb.sh"
-for tool in xdotool dbus-run-session; do
+for tool in xdotool xclip dbus-run-session; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh)"; exit 1; }
 done
 /usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "FAIL: python3-pyatspi is not installed"; exit 1; }
