@@ -58,10 +58,21 @@ void BM_Press(benchmark::State& state) {
     SetSymbols(state);
 }
 
+// Each "=" gets an entry whose last digit changed, so that it writes a new
+// postfix text: a field given the text it holds does not lay it out again.
 void BM_Equals(benchmark::State& state) {
     const auto form = WindowWithEntry(state.range(0));
     QPushButton* equals = Button(*form, "NCaculate");
+    QPushButton* backSpace = Button(*form, "NBackSpace");
+    QPushButton* digits[] = {Button(*form, "N2"), Button(*form, "N1")};
+    std::size_t next = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        backSpace->click();
+        digits[next]->click();
+        next ^= 1;
+        QApplication::processEvents();
+        state.ResumeTiming();
         equals->click();
         QApplication::processEvents();
     }
