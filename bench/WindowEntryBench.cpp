@@ -99,12 +99,3 @@ void BM_Paste(benchmark::State& state) {
 BENCHMARK(BM_Press)->RangeMultiplier(10)->Range(10, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Equals)->RangeMultiplier(10)->Range(10, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paste)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -70,12 +70,3 @@ void BM_OpenBareWindow(benchmark::State& state) { Open(state, BareWindow); }
 BENCHMARK(BM_OpenBareWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
