@@ -115,6 +115,8 @@ TEST(KeyRouting, EachCharacterPressesItsButtonExactlyOnce) {
         {'8', "N8"},          {'9', "N9"},     {'=', "NCaculate"}, {'C', "NClearAll"},
         {'c', "NClearAll"},   {'^', "NLog"},
     };
+    // Ctrl+V (code 22) pastes; with nothing to paste it presses nothing.
+    QApplication::clipboard()->clear();
     for (const char* focus : {"InputSec", "N0", "NPlus", "LOutput"}) {
         for (int code = 0; code < 128; ++code) {
             if (code == '\t' || code == ' ' || code == '\r') continue;  // focus keys, tested above
