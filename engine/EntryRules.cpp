@@ -141,4 +141,13 @@ std::string ApplyEntryCommand(std::string text, char command, EntryCounters& cou
     }
 }
 
+bool EditEntryText(std::string& text, char command, EntryCounters& counters) {
+    const std::size_t oldSize = text.size();
+    const char oldLast = text.empty() ? '\0' : text.back();
+    text = ApplyEntryCommand(std::move(text), command, counters);
+    // Every command changes only the end of the text, or replaces a
+    // one-character text, so its size and last character tell.
+    return text.size() != oldSize || (!text.empty() && text.back() != oldLast);
+}
+
 }  // namespace calc

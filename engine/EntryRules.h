@@ -25,4 +25,9 @@ inline constexpr char StartText[] = "0";
 [[nodiscard]] std::string ApplyEntryCommand(std::string text, char command,
                                             EntryCounters& counters);
 
+// ApplyEntryCommand on `text` in place. Returns whether the text changed: false
+// when the rules refused the command (or it changed nothing). Never throws
+// except std::bad_alloc.
+bool EditEntryText(std::string& text, char command, EntryCounters& counters);
+
 }  // namespace calc

@@ -68,13 +68,8 @@ PasteResult PasteIntoEntry(const std::string& text, std::u32string_view pasted,
         const char key = KeyOfCharacter(c);
         if (key == '=') return {text, false, Refusal(i, c, "只能放在最後")};
         if (!IsEntrySymbol(key)) return {text, false, Refusal(i, c, "不是計算機的按鍵")};
-        const std::size_t oldSize = result.text.size();
-        const char oldLast = result.text.back();
-        const bool zeroIgnored = key == '0' && next.EntryState == 0 && oldLast != ')';
-        result.text = ApplyEntryCommand(std::move(result.text), key, next);
-        // A symbol either appends or replaces the lone start text; when the
-        // text stayed as it was, the rules refused it.
-        const bool refused = result.text.size() == oldSize && result.text.back() == oldLast;
+        const bool zeroIgnored = key == '0' && next.EntryState == 0 && result.text.back() != ')';
+        const bool refused = !EditEntryText(result.text, key, next);
         if (refused && !zeroIgnored) return {text, false, Refusal(i, c, "在這個位置不能輸入")};
     }
     counters = next;

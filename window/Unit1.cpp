@@ -44,6 +44,19 @@ void LiftLengthLimits(const QWidget& form) {
     }
 }
 
+// The field's standard menu with `extra` below it.
+void AddToContextMenu(QLineEdit& field, QAction* extra) {
+    field.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&field, &QWidget::customContextMenuRequested, &field,
+                     [&field, extra](const QPoint& at) {
+                         QMenu* menu = field.createStandardContextMenu();
+                         menu->setAttribute(Qt::WA_DeleteOnClose);
+                         menu->addSeparator();
+                         menu->addAction(extra);
+                         menu->popup(field.mapToGlobal(at));
+                     });
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
@@ -128,13 +141,8 @@ void TForm1::Run(Handler handler) {
 }
 
 void TForm1::EditEntry(char command) {
-    const std::size_t oldSize = EntryText.size();
-    const char oldLast = EntryText.back();
-    EntryText = calc::ApplyEntryCommand(std::move(EntryText), command, Counters);
-    // Every entry command changes only the end of the text, or replaces a
-    // one-character text, so its size and last character tell whether it
-    // changed; the field is laid out again only when it did.
-    if (EntryText.size() != oldSize || EntryText.back() != oldLast) {
+    // The field is laid out again only when the text changed.
+    if (calc::EditEntryText(EntryText, command, Counters)) {
         ui->InputSec->setText(FromAscii(EntryText));
     }
 }
@@ -257,28 +265,14 @@ void TForm1::CopyResult() {
     if (!result.isEmpty()) QGuiApplication::clipboard()->setText(result);
 }
 
-// The standard menu of each field, plus paste on the entry field and copy of
-// the result on the result field.
+// Paste on the entry field's menu, copy of the result on the result field's.
 void TForm1::WireContextMenus() {
-    const std::pair<QLineEdit*, QAction*> extras[] = {
-        {ui->InputSec, new QAction(QStringLiteral("貼上"), this)},
-        {ui->ResultOutput, new QAction(QStringLiteral("複製結果"), this)},
-    };
-    extras[0].second->setObjectName(QStringLiteral("PasteAction"));
-    connect(extras[0].second, &QAction::triggered, this, [this] { Run(&TForm1::PasteClipboard); });
-    extras[1].second->setObjectName(QStringLiteral("CopyResultAction"));
-    connect(extras[1].second, &QAction::triggered, this, &TForm1::CopyResult);
-    for (const auto& [field, action] : extras) {
-        field->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(field, &QWidget::customContextMenuRequested, field,
-                [field, extra = action](const QPoint& at) {
-                    QMenu* menu = field->createStandardContextMenu();
-                    menu->setAttribute(Qt::WA_DeleteOnClose);
-                    menu->addSeparator();
-                    menu->addAction(extra);
-                    menu->popup(field->mapToGlobal(at));
-                });
-    }
+    auto* paste = new QAction(QStringLiteral("貼上"), this);
+    connect(paste, &QAction::triggered, this, [this] { Run(&TForm1::PasteClipboard); });
+    AddToContextMenu(*ui->InputSec, paste);
+    auto* copyResult = new QAction(QStringLiteral("複製結果"), this);
+    connect(copyResult, &QAction::triggered, this, &TForm1::CopyResult);
+    AddToContextMenu(*ui->ResultOutput, copyResult);
 }
 
 QPushButton* TForm1::ButtonForCharacter(char c) const {
