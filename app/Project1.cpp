@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "window/StartUp.h"
+#include "app/StartUp.h"
 #include "window/Unit1.h"
 
 int main(int argc, char* argv[]) {

@@ -53,9 +53,10 @@ for file in $(dpkg -L calculator | grep -E '^/usr/share/(applications|metainfo|i
     cp "$file" "$tree$file"
 done
 appstreamcli validate-tree --no-net "$tree/usr"
-desktop-file-validate /usr/share/applications/org.jisuanji.Calculator.desktop
+id=$(sed -n 's/^set(CALC_APP_ID \(.*\))$/\1/p' CMakeLists.txt)
+desktop-file-validate "/usr/share/applications/$id.desktop"
 for size in 16x16 32x32 48x48 64x64 128x128 256x256; do
-    [ -f "/usr/share/icons/hicolor/$size/apps/org.jisuanji.Calculator.png" ] ||
+    [ -f "/usr/share/icons/hicolor/$size/apps/$id.png" ] ||
         { echo "FAIL: no $size icon"; exit 1; }
 done
 rm -rf "$tree"

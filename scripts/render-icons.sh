@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh librsvg2-bin
-svg=data/icons/org.jisuanji.Calculator.svg
+svg=data/icons/calculator.svg
 for size in 16 32 48 64 128 256; do
     rsvg-convert --width "$size" --height "$size" "$svg" --output "data/icons/${size}.png"
 done

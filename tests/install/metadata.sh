@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks of what the calculator installs besides itself.
-#   metadata.sh desktop FILE | metainfo FILE | manpage FILE | staged BUILD_DIR
+#   metadata.sh desktop FILE | metainfo FILE | manpage FILE | staged BUILD_DIR APP_ID
 # Each fails on any error or warning the validator reports.
 set -euo pipefail
 check="$1"
@@ -49,7 +49,7 @@ staged)
     stage=$(mktemp -d)
     trap 'rm -rf "$stage"' EXIT
     cmake --install "$1" --prefix "$stage" >/dev/null
-    id=org.jisuanji.Calculator
+    id="$2"
     expected=(
         bin/calculator
         share/applications/$id.desktop
@@ -87,7 +87,7 @@ staged)
     [ "$icon" = "$id" ] || { echo "FAIL: Icon=$icon is not $id"; exit 1; }
     ;;
 *)
-    echo "usage: metadata.sh desktop|metainfo|manpage|staged ARG" >&2
+    echo "usage: metadata.sh desktop|metainfo|manpage FILE, or staged BUILD_DIR APP_ID" >&2
     exit 2
     ;;
 esac

@@ -1,4 +1,4 @@
-#include "window/StartUp.h"
+#include "app/StartUp.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#if !defined(CALC_VERSION) || !defined(CALC_APP_ID)
-#error "CALC_VERSION and CALC_APP_ID come from the CMake project"
-#endif
+#include "app/Identity.h"
 
 namespace {
 
@@ -128,9 +126,11 @@ std::string HelpText() {
            "2 for an unknown option or argument.\n";
 }
 
-const char* DesktopFileName() { return CALC_APP_ID; }
+const char* DesktopFileName() { return calc::identity::kAppId; }
 
-std::string VersionText() { return std::string("calculator ") + CALC_VERSION + "\n"; }
+std::string VersionText() {
+    return std::string(calc::identity::kProgramName) + " " + calc::identity::kVersion + "\n";
+}
 
 void ReportStartUpFailuresInOneLine() { qInstallMessageHandler(StartUpMessage); }
 
