@@ -7,6 +7,9 @@
 namespace calc {
 namespace {
 
+// The rules below see a non-empty text: ApplyEntryCommand and AppendSymbol put
+// StartText in place of an empty one.
+
 bool IsStartText(const std::string& text) { return text == StartText; }
 
 // Start of the number run (digits and points) that ends the text.
@@ -82,7 +85,7 @@ std::string AppendMinus(std::string text, EntryCounters& counters) {
 std::string AppendOpenParen(std::string text, EntryCounters& counters) {
     if (IsStartText(text)) {
         text.clear();
-    } else if (text.empty() || !IsOperator(text.back())) {
+    } else if (!IsOperator(text.back())) {
         return text;
     }
     text += '(';
@@ -94,7 +97,7 @@ std::string AppendOpenParen(std::string text, EntryCounters& counters) {
 }
 
 std::string AppendCloseParen(std::string text, EntryCounters& counters) {
-    if (counters.OpenParens <= 0 || text.empty() || !IsDigit(text.back())) return text;
+    if (counters.OpenParens <= 0 || !IsDigit(text.back())) return text;
     text += ')';
     counters.PointFlag = 0;
     counters.OpenParens -= 1;
@@ -107,12 +110,10 @@ std::string ClearEntry(EntryCounters& counters) {
 }
 
 std::string EraseLast(std::string text, EntryCounters& counters) {
-    if (!text.empty()) {
-        const char removed = text.back();
-        text.pop_back();
-        if (removed == '(') counters.OpenParens -= 1;
-        if (removed == ')') counters.OpenParens += 1;
-    }
+    const char removed = text.back();
+    text.pop_back();
+    if (removed == '(') counters.OpenParens -= 1;
+    if (removed == ')') counters.OpenParens += 1;
     if (text.empty()) text = StartText;
     counters.PointFlag = PointFlagOf(text);
     counters.EntryState = EntryStateOf(text);
@@ -132,6 +133,7 @@ std::string AppendSymbol(std::string text, char symbol, EntryCounters& counters)
 }
 
 std::string ApplyEntryCommand(std::string text, char command, EntryCounters& counters) {
+    if (text.empty()) text = StartText;
     switch (command) {
         case '(': return AppendOpenParen(std::move(text), counters);
         case ')': return AppendCloseParen(std::move(text), counters);

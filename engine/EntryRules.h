@@ -4,6 +4,20 @@
 
 #include "engine/EntryCounters.h"
 
+// The entry rules: what each button does to the entry text and its counters.
+//
+// One rule set, three doors to it:
+// - AppendSymbol is the rule for the sixteen digit, point and operator
+//   buttons alone; ApplyEntryCommand hands those symbols to it.
+// - ApplyEntryCommand covers every entry button. It takes and returns the
+//   text as a value, for code that retypes a text symbol by symbol (the
+//   tests, the fuzz checks).
+// - EditEntryText is ApplyEntryCommand in place, and says whether the text
+//   changed. The window's handlers use it, because they lay the field out
+//   again only on a change, and so does paste, because a symbol the rules
+//   refuse refuses the whole paste. Both cost time linear in the change, not
+//   in the text.
+// An empty text counts as StartText everywhere.
 namespace calc {
 
 // The entry text at start-up and after clear.

@@ -18,6 +18,7 @@
 #include "engine/Symbols.h"
 #include "ui_Unit1.h"
 #include "window/ErrorBox.h"
+#include "window/WindowTexts.h"
 
 namespace {
 
@@ -36,25 +37,18 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+}  // namespace
+
+// ---- Construction and wiring ----------------------------------------------
+
+namespace {
+
 // A QLineEdit cuts its text at 32767 characters by default; an entry has no
 // length limit, and neither may anything derived from it.
 void LiftLengthLimits(const QWidget& form) {
     for (QLineEdit* field : form.findChildren<QLineEdit*>()) {
         field->setMaxLength(std::numeric_limits<int>::max());
     }
-}
-
-// The field's standard menu with `extra` below it.
-void AddToContextMenu(QLineEdit& field, QAction* extra) {
-    field.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&field, &QWidget::customContextMenuRequested, &field,
-                     [&field, extra](const QPoint& at) {
-                         QMenu* menu = field.createStandardContextMenu();
-                         menu->setAttribute(Qt::WA_DeleteOnClose);
-                         menu->addSeparator();
-                         menu->addAction(extra);
-                         menu->popup(field.mapToGlobal(at));
-                     });
 }
 
 }  // namespace
@@ -140,6 +134,8 @@ void TForm1::Run(Handler handler) {
     }
 }
 
+// ---- The button handlers --------------------------------------------------
+
 void TForm1::EditEntry(char command) {
     // The field is laid out again only when the text changed.
     if (calc::EditEntryText(EntryText, command, Counters)) {
@@ -168,6 +164,8 @@ void TForm1::NRPClick() { EditEntry(')'); }
 void TForm1::NClearAllClick() { EditEntry(calc::kClearCommand); }
 void TForm1::NBackSpaceClick() { EditEntry(calc::kBackSpaceCommand); }
 
+// ---- "=" ------------------------------------------------------------------
+
 void TForm1::NCaculateClick() {
     if (!calc::IsCompleteEntry(EntryText, Counters)) {
         ui->States->setText(QString::fromUtf8(calc::IncompleteMessage));
@@ -181,6 +179,8 @@ void TForm1::NCaculateClick() {
     ui->ResultOutput->setText(FromUtf8(calc::ResultOfPostfix(postfix, separator)));
 }
 
+// ---- Key routing ----------------------------------------------------------
+
 // Typed characters press buttons from wherever the focus is in the window:
 // every control that can hold the focus routes the keys it receives. Their
 // parents are not watched, so a key a control ignores and Qt passes up is
@@ -192,17 +192,18 @@ void TForm1::WireKeys() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Copy and paste are handled for every control alike; the control's own
+    // handling of those keys does nothing on a read-only field.
     if (event->type() == QEvent::KeyPress) {
         const auto& key = *static_cast<QKeyEvent*>(event);
-        if (CopyOrPaste(watched, key)) {
-            // Handled here for every control alike; the control's own
-            // handling of the key does nothing on a read-only field.
-        } else if (watched == ui->InputSec) {
-            InputSecKeyPress(watched, key);
-        } else if (watched == ui->N0) {
-            N0KeyPress(watched, key);
-        } else {
-            PressButtonForKey(key);
+        if (!CopyOrPaste(watched, key)) {
+            if (watched == ui->InputSec) {
+                InputSecKeyPress(watched, key);
+            } else if (watched == ui->N0) {
+                N0KeyPress(watched, key);
+            } else {
+                PressButtonForKey(key);
+            }
         }
     }
     // The key goes on to the control's own handling either way.
@@ -230,6 +231,18 @@ void TForm1::PressButtonForKey(const QKeyEvent& key) {
     }
 }
 
+QPushButton* TForm1::ButtonForCharacter(char c) const {
+    // A typed character is the symbol of its button; "c" clears as "C" does.
+    if (c == '\0') return nullptr;
+    if (c == 'c') c = calc::kClearCommand;
+    for (const Binding& binding : Bindings()) {
+        if (binding.symbol == c) return (*ui).*binding.button;
+    }
+    return nullptr;
+}
+
+// ---- Paste and copy -------------------------------------------------------
+
 bool TForm1::CopyOrPaste(QObject* focused, const QKeyEvent& key) {
     if (key.matches(QKeySequence::Paste)) {
         Run(&TForm1::PasteClipboard);
@@ -248,8 +261,8 @@ void TForm1::PasteClipboard() {
     const QString pasted = QGuiApplication::clipboard()->text();
     if (pasted.isEmpty()) return;
     calc::PasteResult result = calc::PasteIntoEntry(EntryText, pasted.toStdU32String(), Counters);
-    if (!result.refusal.empty()) {
-        ShowApplicationBox(this, FromUtf8(result.refusal));
+    if (result.refusal) {
+        ShowApplicationBox(this, PasteRefusalText(*result.refusal));
         return;
     }
     // One write of the field however long the paste was.
@@ -265,22 +278,31 @@ void TForm1::CopyResult() {
     if (!result.isEmpty()) QGuiApplication::clipboard()->setText(result);
 }
 
-// Paste on the entry field's menu, copy of the result on the result field's.
-void TForm1::WireContextMenus() {
-    auto* paste = new QAction(QStringLiteral("貼上"), this);
-    connect(paste, &QAction::triggered, this, [this] { Run(&TForm1::PasteClipboard); });
-    AddToContextMenu(*ui->InputSec, paste);
-    auto* copyResult = new QAction(QStringLiteral("複製結果"), this);
-    connect(copyResult, &QAction::triggered, this, &TForm1::CopyResult);
-    AddToContextMenu(*ui->ResultOutput, copyResult);
+// ---- Menus ----------------------------------------------------------------
+
+namespace {
+
+// The field's standard menu with `extra` below it.
+void AddToContextMenu(QLineEdit& field, QAction* extra) {
+    field.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&field, &QWidget::customContextMenuRequested, &field,
+                     [&field, extra](const QPoint& at) {
+                         QMenu* menu = field.createStandardContextMenu();
+                         menu->setAttribute(Qt::WA_DeleteOnClose);
+                         menu->addSeparator();
+                         menu->addAction(extra);
+                         menu->popup(field.mapToGlobal(at));
+                     });
 }
 
-QPushButton* TForm1::ButtonForCharacter(char c) const {
-    // A typed character is the symbol of its button; "c" clears as "C" does.
-    if (c == '\0') return nullptr;
-    if (c == 'c') c = calc::kClearCommand;
-    for (const Binding& binding : Bindings()) {
-        if (binding.symbol == c) return (*ui).*binding.button;
-    }
-    return nullptr;
+}  // namespace
+
+// Paste on the entry field's menu, copy of the result on the result field's.
+void TForm1::WireContextMenus() {
+    auto* paste = new QAction(PasteActionText(), this);
+    connect(paste, &QAction::triggered, this, [this] { Run(&TForm1::PasteClipboard); });
+    AddToContextMenu(*ui->InputSec, paste);
+    auto* copyResult = new QAction(CopyResultActionText(), this);
+    connect(copyResult, &QAction::triggered, this, &TForm1::CopyResult);
+    AddToContextMenu(*ui->ResultOutput, copyResult);
 }

@@ -11,8 +11,36 @@ namespace Ui {
 class TForm1;
 }
 
-// The calculator's one window. It holds the four read-only fields and the 21
-// buttons; every handler reads a field, asks the engine, and writes it back.
+// The window's module. The names are the design's, kept as it gives them:
+//   Unit1         this module: the window class and, beside it as module-level
+//                 variables in Unit1.cpp, the entry text and its counters
+//                 (PointFlag, OpenParens, EntryState; engine/EntryCounters.h).
+//   TForm1        the window class; Form1 is its one instance.
+//   Project1      the main block that creates it (app/Project1.cpp).
+//   InputSec      the entry field: the expression as typed.
+//   States        the status field: "算式不完整！" for an entry "=" cannot take.
+//   LOutput       the postfix field: the expression in postfix form.
+//   ResultOutput  the result field: the value with 15 significant digits.
+//   Label4, Label2, Label1, Label3
+//                 the captions above InputSec, States, LOutput and ResultOutput.
+//   N0-N9, NPoint, NPlus, NMinus, NMultiply, NDiv
+//                 the digit, point and operator buttons.
+//   NLog          the "^" (power) button.
+//   NLP, NRP      the "(" and ")" buttons.
+//   NClearAll, NBackSpace
+//                 the "C" and "BackSpace" buttons.
+//   NCaculate     the "=" button.
+//   Panel1, Func1, Func2
+//                 the panel under the fields and its two button groups.
+//   N0Click ...   a button's click handler; InputSecKeyPress, N0KeyPress and
+//                 FormKeyPress the key handlers; FormCreate the start state.
+
+// The calculator's one window: the four read-only fields and the 21 buttons.
+// The entry text lives in this module, not in its field: each button handler
+// has the engine edit it and writes InputSec only when it changed. "=" shows
+// the postfix text and the result, or the status message, and an error the
+// evaluation raises in a box. Typed keys press the buttons from any control;
+// paste enters the clipboard's text as typed, and copy takes the result.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -31,14 +59,16 @@ private:
     struct Binding;
     static std::span<const Binding> Bindings();
 
+    // Construction and wiring.
     void FormCreate();
     void WireButtons();
-    void WireKeys();
     void KeepEntryUnselectedOnFocus();
     // Every handler runs through here: an error it raises is reported in a
     // box and the window goes on, so nothing unwinds through Qt.
     void Run(Handler handler);
 
+    // The button handlers.
+    void EditEntry(char command);
     void N0Click();
     void N1Click();
     void N2Click();
@@ -59,19 +89,25 @@ private:
     void NRPClick();
     void NClearAllClick();
     void NBackSpaceClick();
+
+    // "=".
     void NCaculateClick();
 
+    // Key routing.
+    void WireKeys();
     void InputSecKeyPress(QObject* sender, const QKeyEvent& key);
     void N0KeyPress(QObject* sender, const QKeyEvent& key);
     void FormKeyPress(QObject* sender, const QKeyEvent& key);
     void PressButtonForKey(const QKeyEvent& key);
+    QPushButton* ButtonForCharacter(char c) const;
+
+    // Paste and copy.
     bool CopyOrPaste(QObject* focused, const QKeyEvent& key);
     void PasteClipboard();
     void CopyResult();
-    void WireContextMenus();
-    QPushButton* ButtonForCharacter(char c) const;
 
-    void EditEntry(char command);
+    // Menus.
+    void WireContextMenus();
 
     std::unique_ptr<Ui::TForm1> ui;
 };

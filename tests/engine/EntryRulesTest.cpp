@@ -168,4 +168,23 @@ TEST(EntryRules, CountersAlwaysFollowFromTheText) {
     }
 }
 
+// No command trips over an empty text (no last character): it counts as the
+// start text, in place and as a value alike.
+TEST(EntryRules, AnEmptyTextCountsAsTheStartText) {
+    const std::string commands = std::string(calc::kDigits) + "." + std::string(calc::kOperators) +
+                                 "()" + calc::kClearCommand + calc::kBackSpaceCommand;
+    for (const char command : commands) {
+        SCOPED_TRACE(static_cast<int>(command));
+        calc::EntryCounters fromEmpty;
+        calc::EntryCounters fromStart;
+        const std::string start = calc::ApplyEntryCommand(calc::StartText, command, fromStart);
+        EXPECT_EQ(calc::ApplyEntryCommand("", command, fromEmpty), start);
+        EXPECT_EQ(fromEmpty, fromStart);
+        std::string inPlace;
+        calc::EntryCounters counters;
+        EXPECT_TRUE(calc::EditEntryText(inPlace, command, counters));
+        EXPECT_EQ(inPlace, start);
+    }
+}
+
 }  // namespace

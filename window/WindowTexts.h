@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include "engine/Paste.h"
+
+// The window's own texts, beside the captions of its layout (Unit1.ui).
+
+// The entry field's menu item that pastes, and the result field's that copies.
+QString PasteActionText();
+QString CopyResultActionText();
+
+// What the box says when a paste is refused: the character and where it
+// stands in the pasted text, why it stopped the paste, and that the entry
+// did not change. Invisible characters are named by their code (U+0008).
+QString PasteRefusalText(const calc::PasteRefusal& refusal);
