@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The history file on disk: reading it, appending one line, and rewriting it
+// whole. Appends and rewrites of every process hold one exclusive lock on the
+// file, so two calculators never tear a line and a rewrite never drops a line
+// another process appended meanwhile. Errors are returned, never thrown;
+// their texts name what failed, the path and the system's reason.
+namespace history {
+
+// Which file a path named, to tell a file that only grew from one that was
+// replaced since.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+struct ReadOutcome {
+    // False when there is no file yet, which is no error.
+    bool exists = false;
+    // False for a device or a pipe (e.g. a link to /dev/null): nothing is read.
+    bool regular = false;
+    FileId id;
+    // The file's whole size when it was read.
+    std::int64_t size = 0;
+    // The bytes from the offset asked for to the end.
+    std::string bytes;
+    // Why the file could not be read; empty when it could.
+    std::string error;
+};
+
+// Reads `path` from byte `offset` to its end. Never throws except
+// std::bad_alloc.
+ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset);
+
+struct AppendOutcome {
+    // Where the line starts in the file; -1 when it was not written, or was
+    // written to something that is not a regular file.
+    std::int64_t offset = -1;
+    FileId id;
+    // Why the line is not on disk; empty when it is.
+    std::string error;
+};
+
+// Appends `line` (ending in "\n") to `path` in one write and syncs it to the
+// disk before it returns. Creates the file with mode 0600 and a missing
+// folder with mode 0700. When the file does not end in "\n" (a line torn by a
+// crash), the line starts on a fresh one. Never throws except std::bad_alloc.
+AppendOutcome AppendLine(const std::string& path, std::string_view line);
+
+// Given the file's present bytes, the new bytes; nullopt leaves the file as
+// it is, with the reason in `why`.
+using Edit = std::function<std::optional<std::string>(std::string_view bytes, std::string& why)>;
+
+struct RewriteOutcome {
+    bool rewritten = false;
+    FileId id;
+    // What was written, when it was.
+    std::string bytes;
+    std::string error;
+};
+
+// Reads the whole file under the lock, lets `edit` decide its new bytes, and
+// replaces it atomically (QSaveFile): a reader sees the old file or the new
+// one, never half of one. A missing file is edited as empty. Refuses files
+// that are not regular. Never throws except std::bad_alloc and what `edit`
+// throws.
+RewriteOutcome RewriteFile(const std::string& path, const Edit& edit);
+
+}  // namespace history

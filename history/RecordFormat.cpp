@@ -1,0 +1,147 @@
+#include "history/RecordFormat.h"
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace history {
+namespace {
+
+constexpr char kSeparator = '\t';
+constexpr std::size_t kFieldCount = 5;
+constexpr std::string_view kResultKind = "=";
+constexpr std::string_view kErrorKind = "!";
+
+void AppendEscaped(std::string& out, std::string_view field) {
+    for (const char c : field) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+        }
+    }
+}
+
+// The character an escape stands for, or '\0' for no escape of ours.
+char Unescaped(char code) {
+    switch (code) {
+        case '\\': return '\\';
+        case 't': return '\t';
+        case 'n': return '\n';
+        case 'r': return '\r';
+        default: return '\0';
+    }
+}
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+// A field holds no raw control character and only the four escapes.
+bool IsEscapedField(std::string_view field) {
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (IsControl(static_cast<unsigned char>(field[i]))) return false;
+        if (field[i] == '\\' && (++i == field.size() || Unescaped(field[i]) == '\0')) return false;
+    }
+    return true;
+}
+
+std::string Unescape(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        out += field[i] == '\\' ? Unescaped(field[++i]) : field[i];
+    }
+    return out;
+}
+
+bool IsDigits(std::string_view text) {
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// "YYYY-MM-DDTHH:MM:SS" followed by "Z" or "+HH:MM" / "-HH:MM".
+bool IsTime(std::string_view time) {
+    constexpr std::string_view kShape = "0000-00-00T00:00:00";
+    if (time.size() != kShape.size() + 1 && time.size() != kShape.size() + 6) return false;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        if (kShape[i] == '0' ? !IsDigits(time.substr(i, 1)) : time[i] != kShape[i]) return false;
+    }
+    const std::string_view zone = time.substr(kShape.size());
+    if (zone == "Z") return true;
+    return zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && IsDigits(zone.substr(1, 2)) &&
+           zone[3] == ':' && IsDigits(zone.substr(4, 2));
+}
+
+// Splits at the separator into exactly kFieldCount fields.
+std::optional<std::array<std::string_view, kFieldCount>> Fields(std::string_view line) {
+    std::array<std::string_view, kFieldCount> fields;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const std::size_t end = line.find(kSeparator, start);
+        const bool last = i + 1 == kFieldCount;
+        if ((end == std::string_view::npos) != last) return std::nullopt;
+        fields[i] = line.substr(start, last ? std::string_view::npos : end - start);
+        start = end + 1;
+    }
+    return fields;
+}
+
+}  // namespace
+
+std::string FormatLine(const Record& record) {
+    std::string line;
+    line.reserve(record.time.size() + record.entry.size() + record.postfix.size() +
+                 record.result.size() + 8);
+    AppendEscaped(line, record.time);
+    line += kSeparator;
+    AppendEscaped(line, record.entry);
+    line += kSeparator;
+    AppendEscaped(line, record.postfix);
+    line += kSeparator;
+    line += record.failed ? kErrorKind : kResultKind;
+    line += kSeparator;
+    AppendEscaped(line, record.result);
+    line += '\n';
+    return line;
+}
+
+bool IsRecordLine(std::string_view line) noexcept {
+    if (line.size() > kMaxLineBytes) return false;
+    if (!QByteArrayView(line.data(), static_cast<qsizetype>(line.size())).isValidUtf8()) {
+        return false;
+    }
+    const auto fields = Fields(line);
+    if (!fields) return false;
+    const auto& [time, entry, postfix, kind, result] = *fields;
+    return IsTime(time) && (kind == kResultKind || kind == kErrorKind) && IsEscapedField(entry) &&
+           IsEscapedField(postfix) && IsEscapedField(result);
+}
+
+std::optional<Record> ParseLine(std::string_view line) {
+    if (!IsRecordLine(line)) return std::nullopt;
+    const auto fields = Fields(line);
+    const auto& [time, entry, postfix, kind, result] = *fields;
+    return Record{std::string(time), Unescape(entry), Unescape(postfix), kind == kErrorKind,
+                  Unescape(result)};
+}
+
+std::string LocalTimeNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    const int offset = now.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    // Digits written here, not by Qt, so no locale can change them.
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", date.year(),
+                  date.month(), date.day(), time.hour(), time.minute(), time.second(),
+                  offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return text;
+}
+
+}  // namespace history

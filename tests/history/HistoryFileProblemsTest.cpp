@@ -1,0 +1,87 @@
+#include <unistd.h>
+#include <QFile>
+
+#include "HistoryFixture.h"
+
+namespace {
+
+using history::HistoryStore;
+
+// Whatever stands in the file's place, a calculation is never lost from the
+// session and the reason is given once.
+TEST_F(HistoryFolderTest, AFileThatCannotBeWrittenKeepsRecordsInMemoryAndSaysWhyOnce) {
+    struct Case {
+        int line;
+        const char* what;
+        std::function<std::string()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {__LINE__, "a folder in its place",
+         [this] {
+             const std::string path = PathOf("folder");
+             QDir().mkpath(QString::fromStdString(path));
+             return path;
+         },
+         "Is a directory"},
+        {__LINE__, "a full disk",
+         [this] {
+             const std::string path = PathOf("full");
+             EXPECT_EQ(::symlink("/dev/full", path.c_str()), 0);
+             return path;
+         },
+         "No space left on device"},
+        {__LINE__, "a file below a plain file",
+         [this] {
+             Write(PathOf("plain"), "");
+             return PathOf("plain/history.txt");
+         },
+         "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + " " + c.what);
+        const std::string path = c.make();
+        HistoryStore store(path);
+        store.Refresh();
+        store.Add(Calculation("1+2", "3"));
+        const std::string first = store.SaveProblem();
+        EXPECT_NE(first.find(c.reason), std::string::npos) << first;
+        EXPECT_NE(first.find(path), std::string::npos) << first;
+        store.Add(Calculation("2+2", "4"));
+        EXPECT_EQ(store.SaveProblem(), first) << "said once";
+        EXPECT_EQ(Listed(store), (std::vector<std::string>{"1+2 = 3", "2+2 = 4"}));
+        store.Refresh();
+        EXPECT_EQ(store.size(), 2u) << "a refresh keeps records that never reached the file";
+    }
+}
+
+TEST_F(HistoryFolderTest, AFileWithoutPermissionsIsNeitherReadNorWrittenAndLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes past the permissions";
+    Write(FilePath(), LineOf("1", "1"));
+    QFile::setPermissions(QString::fromStdString(FilePath()), QFile::Permissions());
+    HistoryStore store(FilePath());
+    store.Refresh();
+    EXPECT_NE(store.ReadProblem().find("Permission denied"), std::string::npos)
+        << store.ReadProblem();
+    store.Add(Calculation("2", "2"));
+    EXPECT_NE(store.SaveProblem().find("Permission denied"), std::string::npos)
+        << store.SaveProblem();
+    EXPECT_EQ(store.size(), 1u);
+    QFile::setPermissions(QString::fromStdString(FilePath()), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(Bytes(FilePath()), LineOf("1", "1"));
+}
+
+TEST_F(HistoryFolderTest, ALinkToDevNullKeepsTheSessionOnlyWithoutComplaint) {
+    ASSERT_EQ(::symlink("/dev/null", FilePath().c_str()), 0);
+    HistoryStore store(FilePath());
+    store.Refresh();
+    store.Add(Calculation("1", "1"));
+    store.Refresh();
+    EXPECT_EQ(store.size(), 1u);
+    EXPECT_EQ(store.SaveProblem(), "");
+    EXPECT_EQ(store.ReadProblem(), "");
+    EXPECT_TRUE(store.Remove({0})) << "a record only in memory goes without a rewrite";
+    EXPECT_EQ(store.size(), 0u);
+}
+
+}  // namespace

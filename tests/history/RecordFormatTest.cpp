@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "history/RecordFormat.h"
+
+namespace history {
+// Readable failures: the fields, not the object's bytes.
+void PrintTo(const Record& r, std::ostream* out) {
+    *out << '{' << r.time << " | " << r.entry << " | " << r.postfix << " | "
+         << (r.failed ? "!" : "=") << " | " << r.result << '}';
+}
+}  // namespace history
+
+namespace {
+
+using history::Record;
+
+constexpr char kTime[] = "2026-12-22T18:50:02+08:00";
+
+TEST(RecordFormat, WritesFieldsEscapedAndReadsThemBack) {
+    struct Case {
+        int line;
+        Record record;
+        const char* written;
+    };
+    const Case cases[] = {
+        {__LINE__,
+         {kTime, "(1+2)*3", "1,2,+,,3,*,", false, "9"},
+         "2026-12-22T18:50:02+08:00\t(1+2)*3\t1,2,+,,3,*,\t=\t9\n"},
+        {__LINE__,
+         {kTime, "1/0", "1,0,/,", true, "Floating point division by zero."},
+         "2026-12-22T18:50:02+08:00\t1/0\t1,0,/,\t!\tFloating point division by zero.\n"},
+        {__LINE__,
+         {"2026-01-02T03:04:05Z", "0", "0", false, "0"},
+         "2026-01-02T03:04:05Z\t0\t0\t=\t0\n"},
+        {__LINE__,
+         {"2026-01-02T03:04:05-09:30", "1/4", "1,4,/,", false, "0,25"},
+         "2026-01-02T03:04:05-09:30\t1/4\t1,4,/,\t=\t0,25\n"},
+        // Every character that could end a field or a line is escaped, and
+        // the escape character itself.
+        {__LINE__,
+         {kTime, "a\tb", "c\nd", true, "e\\f\rg"},
+         "2026-12-22T18:50:02+08:00\ta\\tb\tc\\nd\t!\te\\\\f\\rg\n"},
+        {__LINE__,
+         {kTime, "\\t", "\\\\", false, "\\n"},
+         "2026-12-22T18:50:02+08:00\t\\\\t\t\\\\\\\\\t=\t\\\\n\n"},
+        {__LINE__, {kTime, "", "", false, ""}, "2026-12-22T18:50:02+08:00\t\t\t=\t\n"},
+        {__LINE__,
+         {kTime, "算式", "後序", true, "無法計算！"},
+         "2026-12-22T18:50:02+08:00\t算式\t後序\t!\t無法計算！\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string line = history::FormatLine(c.record);
+        EXPECT_EQ(line, c.written);
+        const std::string_view text(line.data(), line.size() - 1);
+        EXPECT_TRUE(history::IsRecordLine(text));
+        EXPECT_EQ(history::ParseLine(text), c.record);
+    }
+}
+
+TEST(RecordFormat, RefusesLinesThatAreNoRecord) {
+    struct Case {
+        int line;
+        std::string text;
+    };
+    const std::string good = "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t=\t3";
+    const Case cases[] = {
+        {__LINE__, ""},
+        {__LINE__, "garbage"},
+        {__LINE__, good + "\textra"},
+        {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t="},
+        {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t=\t3"},
+        {__LINE__, "2026-12-22 18:50:02+08:00\t1+2\t1,2,+,\t=\t3"},
+        {__LINE__, "2026-12-22T18:50:02\t1+2\t1,2,+,\t=\t3"},
+        {__LINE__, "2026-12-22T18:50:02+0800\t1+2\t1,2,+,\t=\t3"},
+        {__LINE__, "2026-12-2xT18:50:02+08:00\t1+2\t1,2,+,\t=\t3"},
+        {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t?\t3"},
+        {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t==\t3"},
+        {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t=\t3\\"},
+        {__LINE__, "2026-12-22T18:50:02+08:00\t1\\x2\t1,2,+,\t=\t3"},
+        {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\r\t1,2,+,\t=\t3"},
+        {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t=\t3\x7f"},
+        {__LINE__, std::string("2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t=\t3\0", 45)},
+        {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t=\t\xff\xfe"},
+        {__LINE__, "2026-12-22T18:50:02+08:00\t\xe7\xae\t1,2,+,\t=\t3"},
+        {__LINE__, good + std::string(history::kMaxLineBytes, '0')},
+    };
+    EXPECT_TRUE(history::IsRecordLine(good));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_FALSE(history::IsRecordLine(c.text));
+        EXPECT_EQ(history::ParseLine(c.text), std::nullopt);
+    }
+}
+
+TEST(RecordFormat, TheTimeIsLocalWithItsOffset) {
+    const std::string now = history::LocalTimeNow();
+    EXPECT_TRUE(history::IsRecordLine(now + "\t1\t1\t=\t1")) << now;
+    EXPECT_EQ(now.size(), 25u) << now;
+}
+
+}  // namespace
