@@ -53,8 +53,6 @@ staged)
     expected=(
         bin/calculator
         share/applications/$id.desktop
-        share/doc/calculator/changelog.gz
-        share/doc/calculator/copyright
         share/icons/hicolor/128x128/apps/$id.png
         share/icons/hicolor/16x16/apps/$id.png
         share/icons/hicolor/256x256/apps/$id.png

@@ -1,0 +1,41 @@
+# The version and the release date come from the top entry of
+# debian/changelog, the project's one release history, so the package, the
+# program, the metainfo and the manual page cannot disagree about them.
+#   calculator (1.1.0) unstable; urgency=medium
+#   ...
+#    -- Name <mail>  Tue, 22 Dec 2026 00:00:00 +0000
+# Sets CALC_RELEASE_VERSION (1.1.0) and CALC_RELEASE_DATE (2026-12-22).
+set(changelog ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+file(STRINGS ${changelog} heading LIMIT_COUNT 1)
+if(NOT heading MATCHES "^[a-z0-9.+-]+ \\(([0-9]+\\.[0-9]+\\.[0-9]+)\\) ")
+    message(FATAL_ERROR "${changelog}: the first line names no version x.y.z: ${heading}")
+endif()
+set(CALC_RELEASE_VERSION ${CMAKE_MATCH_1})
+file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT trailer MATCHES "  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "${changelog}: the first entry's trailer holds no RFC 2822 date: ${trailer}")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+if(month EQUAL -1)
+    message(FATAL_ERROR "${changelog}: no such month: ${CMAKE_MATCH_2}")
+endif()
+math(EXPR month "${month} + 1")
+foreach(part day month)
+    string(LENGTH "${${part}}" digits)
+    if(digits EQUAL 1)
+        set(${part} 0${${part}})
+    endif()
+endforeach()
+set(CALC_RELEASE_DATE ${year}-${month}-${day})
+unset(changelog)
+unset(heading)
+unset(trailer)
+unset(day)
+unset(month)
+unset(months)
+unset(year)
+unset(digits)
