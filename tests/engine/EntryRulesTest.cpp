@@ -157,10 +157,7 @@ TEST(EntryRules, CountersAlwaysFollowFromTheText) {
             const char command = commands[pick(random)];
             pressed += command == calc::kBackSpaceCommand ? '#' : command;
             entry.text = calc::ApplyEntryCommand(entry.text, command, entry.counters);
-            Entry retyped;
-            for (const char c : entry.text) {
-                retyped.text = calc::ApplyEntryCommand(retyped.text, c, retyped.counters);
-            }
+            const Entry retyped = Typed(entry.text);
             ASSERT_EQ(retyped.text, entry.text) << "after " << pressed;
             ASSERT_EQ(retyped.counters, entry.counters)
                 << "after " << pressed << " -> " << entry.text;

@@ -62,13 +62,9 @@ namespace {
 // Nothing in the engine limits the entry: a million symbols typed one by one
 // convert and evaluate whole.
 TEST(Calculate, AMillionTypedSymbols) {
-    Entry entry;
-    for (int i = 0; i < 500000; ++i) {
-        for (const char c : {'1', '+'}) {
-            entry.text = calc::ApplyEntryCommand(std::move(entry.text), c, entry.counters);
-        }
-    }
-    entry.text = calc::ApplyEntryCommand(std::move(entry.text), '1', entry.counters);
+    std::string keys;
+    for (int i = 0; i < 500000; ++i) keys += "1+";
+    const Entry entry = Typed(keys + "1");
     ASSERT_EQ(entry.text.size(), 1000001u);
     ASSERT_TRUE(calc::IsCompleteEntry(entry.text, entry.counters));
     const std::string postfix = calc::PostfixOfEntry(entry.text);

@@ -95,16 +95,9 @@ std::string Decimal(Int value) {
     return digits;
 }
 
-// Types `text` key by key, as a user would, and checks the rules took it all.
-Entry Typed(const std::string& text) {
-    Entry entry;
-    for (const char c : text) entry.text = calc::ApplyEntryCommand(entry.text, c, entry.counters);
-    EXPECT_EQ(entry.text, text) << "the entry rules refused part of it";
-    return entry;
-}
-
 double Equals(const std::string& text) {
     const Entry entry = Typed(text);
+    EXPECT_EQ(entry.text, text) << "the entry rules refused part of it";
     EXPECT_TRUE(calc::IsCompleteEntry(entry.text, entry.counters)) << text;
     return calc::EvaluatePostfix(calc::PostfixOfEntry(entry.text));
 }

@@ -6,13 +6,6 @@
 
 namespace {
 
-// The counters of typing `text` key by key from the start.
-calc::EntryCounters CountersOfTyping(const std::string& text) {
-    Entry entry;
-    for (const char c : text) entry.text = calc::ApplyEntryCommand(entry.text, c, entry.counters);
-    return entry.counters;
-}
-
 using Reason = calc::PasteRefusal::Reason;
 // No refusal: the paste went in.
 constexpr std::size_t kEntered = 0;
@@ -70,7 +63,7 @@ TEST(PasteIntoEntry, EntersAsTypedOrRefusesAsAWhole) {
             EXPECT_EQ(entry.counters, before) << "a refused paste keeps the counters";
         } else {
             EXPECT_EQ(result.refusal, std::nullopt);
-            EXPECT_EQ(entry.counters, CountersOfTyping(c.text))
+            EXPECT_EQ(entry.counters, Typed(c.text).counters)
                 << "the counters are those of typing the text";
         }
     }

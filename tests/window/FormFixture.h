@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -13,6 +14,15 @@
 #include <sstream>
 
 #include "window/Unit1.h"
+
+// Sends a key press and its release to `target`, as the keyboard would.
+inline void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers,
+                    const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
 
 // What an error box showed, read while it is open and then closed with OK.
 struct SeenBox {
@@ -39,7 +49,10 @@ inline std::shared_ptr<SeenBox> CloseNextBox(QObject* context) {
 // A freshly created, shown and active calculator window.
 class FormTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { OpenFreshWindow(); }
+
+    // Replaces the window with a new one, in the start state.
+    void OpenFreshWindow() {
         form = std::make_unique<TForm1>();
         form->show();
         form->activateWindow();
@@ -60,7 +73,8 @@ protected:
     // A result text as the window writes it in the caller's locale: "0.25"
     // reads "0,25" under a comma locale.
     static QString Shown(const char* result) {
-        return QString::fromLatin1(result).replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+        return QString::fromLatin1(result).replace(QLatin1Char('.'),
+                                                   QLocale::system().decimalPoint());
     }
 
     // Clicks space-separated buttons by caption ("1 + BS =", BS for BackSpace).

@@ -41,13 +41,6 @@ void Type(const QString& text) {
     }
 }
 
-void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
-}
-
 TEST_F(FormTest, TypingWorksTheButtons) {
     Type("1+2=");
     EXPECT_EQ(Text("LOutput"), "1,2,+,");

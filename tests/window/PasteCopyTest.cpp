@@ -8,11 +8,6 @@ namespace {
 
 const char* const kFocusHolders[] = {"InputSec", "N0", "NPlus", "LOutput"};
 
-void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-}
-
 class PasteTest : public FormTest {
 protected:
     // The four fields' texts, to show that a refused paste changed none.
