@@ -1,10 +1,7 @@
 #include "engine/Evaluate.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
-#include <cerrno>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -24,58 +21,35 @@ std::string MissingOperandMessage(char op) {
     return std::string("Operator ") + op + " is missing an operand";
 }
 
-// Digits, at most one point, digits: the only form the entry can produce.
-bool IsNumberForm(std::string_view text) {
-    bool seenPoint = false;
-    for (const char c : text) {
-        if (c == '.') {
-            if (seenPoint) return false;
-            seenPoint = true;
-        } else if (!IsDigit(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Numbers are written with "." whatever the user's locale, so they are read
-// in the C locale; strtold rounds correctly however many digits there are.
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-    return c;
-}
-
 [[noreturn]] void ThrowNotANumber(const std::string& text) {
     throw EvaluationError("'" + text + "' is not a valid floating point value");
 }
 
+// Numbers are written with "." whatever the user's locale; the conversion is
+// correctly rounded however many digits there are.
 Extended ParseNumber(const std::string& text) {
-    if (!IsNumberForm(text)) ThrowNotANumber(text);
-    if (text.find_first_of(kDigits) == std::string::npos) return 0;  // a lone "."
-    errno = 0;
-    const Extended value = strtold_l(text.c_str(), nullptr, CLocale());
-    // ERANGE also reports underflow, which stays silent.
-    if (errno == ERANGE && std::isinf(value)) ThrowNotANumber(text);
+    const std::optional<Extended> value = Extended::FromDecimal(text);
+    if (!value) ThrowNotANumber(text);
+    return *value;
+}
+
+Extended Finite(const Extended& value) {
+    if (value.IsInfinite()) throw EvaluationError(kOverflow);
     return value;
 }
 
-Extended Finite(Extended value) {
-    if (std::isinf(value)) throw EvaluationError(kOverflow);
-    return value;
-}
-
-Extended Divide(Extended a, Extended b) {
-    if (b == 0) throw EvaluationError(a == 0 ? kInvalidOperation : kDivisionByZero);
+Extended Divide(const Extended& a, const Extended& b) {
+    if (b.IsZero()) throw EvaluationError(a.IsZero() ? kInvalidOperation : kDivisionByZero);
     return Finite(a / b);
 }
 
-Extended Power(Extended base, Extended exponent) {
-    if (base == 0 && exponent < 0) throw EvaluationError(kDivisionByZero);
-    if (base < 0 && std::trunc(exponent) != exponent) throw EvaluationError(kInvalidOperation);
-    return Finite(std::pow(base, exponent));
+Extended Power(const Extended& base, const Extended& exponent) {
+    if (base.IsZero() && exponent.IsNegative()) throw EvaluationError(kDivisionByZero);
+    if (base.IsNegative() && !exponent.IsInteger()) throw EvaluationError(kInvalidOperation);
+    return Finite(Pow(base, exponent));
 }
 
-Extended Apply(char op, Extended a, Extended b) {
+Extended Apply(char op, const Extended& a, const Extended& b) {
     switch (op) {
         case '+': return Finite(a + b);
         case '-': return Finite(a - b);
@@ -105,7 +79,7 @@ public:
 
     double Result() const {
         if (stack_.empty()) throw EvaluationError(kNoValue);
-        const double result = static_cast<double>(stack_.front());
+        const double result = stack_.front().ToDouble();
         if (std::isinf(result)) throw EvaluationError(kOverflow);
         return result;
     }

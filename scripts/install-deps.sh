@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++                  # build
+    libmpfr-dev                             # the extended arithmetic
     qt6-base-dev qt6-qpa-plugins            # Qt 6 Widgets, with the X11 and offscreen platforms
     libgtest-dev libbenchmark-dev           # tests and benchmarks
     clang libclang-rt-14-dev                # the fuzz targets (libFuzzer, ASan, UBSan)

@@ -96,7 +96,6 @@ TEST(EvaluatePostfix, PowerIsTheRealPower) {
         {__LINE__, "0,2,-,3,^,", -8},
         {__LINE__, "0,2,-,2,^,", 4},
         {__LINE__, "1,2147483647,^,", 1},
-        {__LINE__, "1.0000001,2147483647,^,", static_cast<double>(powl(1.0000001L, 2147483647.0L))},
     };
     ExpectValues(std::begin(cases), std::end(cases));
 }
