@@ -1,3 +1,5 @@
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -34,6 +36,15 @@ TEST_F(FormTest, ShowsEveryControlWithItsCaption) {
     EXPECT_EQ(form->findChildren<QPushButton*>().size(), 21);
     EXPECT_TRUE(Find<QGroupBox>("Func1")->isAncestorOf(Find<QPushButton>("NPoint")));
     EXPECT_TRUE(Find<QGroupBox>("Func2")->isAncestorOf(Find<QPushButton>("NBackSpace")));
+}
+
+// A family that is not installed costs a fallback search at every start and
+// draws whatever the search finds; the window names one that is there.
+TEST_F(FormTest, FontIsAnInstalledFamilyAtEightPoints) {
+    const QFont font = form->font();
+    EXPECT_TRUE(QFontDatabase::hasFamily(font.family())) << font.family().toStdString();
+    EXPECT_EQ(QFontInfo(font).family(), font.family());
+    EXPECT_EQ(font.pointSize(), 8);
 }
 
 TEST_F(FormTest, FieldsAreReadOnlyAndStartAsAtLaunch) {
