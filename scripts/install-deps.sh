@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libbenchmark-dev           # tests and benchmarks
     clang libclang-rt-14-dev                # the fuzz targets (libFuzzer, ASan, UBSan)
     fonts-noto-cjk                          # Traditional Chinese glyphs for the captions
+    fonts-dejavu-core                       # the window's font, DejaVu Sans
     xvfb xauth xdotool x11-utils xclip      # the real-window test
     dbus dbus-bin at-spi2-core python3-pyatspi  # reading the window through the accessibility bus
     locales                                 # the test locales below
