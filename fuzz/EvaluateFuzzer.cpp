@@ -8,17 +8,9 @@
 #include <string>
 
 #include "FuzzChecks.h"
-#include "engine/Evaluate.h"
-#include "engine/EvaluationError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string postfix(reinterpret_cast<const char*>(data), size);
-    try {
-        fuzz::CheckResultText(calc::EvaluatePostfix(postfix));
-    } catch (const calc::EvaluationError& error) {
-        fuzz::Check(fuzz::IsDocumentedMessage(error.what()),
-                    std::string("a documented message: ") + error.what());
-    }
+    fuzz::CheckEvaluation(std::string(reinterpret_cast<const char*>(data), size));
 
     // The formatter is never given infinities or NaN: the evaluation
     // rejects them first.

@@ -1,6 +1,7 @@
 #pragma once
 
-// What both fuzz targets check of the engine's answers.
+// What the fuzz targets check of the engine's answers.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/EntryRules.h"
+#include "engine/EqualsCommand.h"
+#include "engine/Evaluate.h"
+#include "engine/EvaluationError.h"
 #include "engine/ResultFormat.h"
 #include "engine/Symbols.h"
 
@@ -56,6 +61,46 @@ inline void CheckResultText(double value) {
                  static_cast<long double>(std::numeric_limits<double>::denorm_min()));
     Check(std::fabs(back - exact) <= tolerance,
           "the result text '" + text + "' reads back to the value");
+}
+
+// The 21 buttons as entry commands, "=" last.
+inline const std::string kButtons = std::string(calc::kDigits) + "." +
+                                    std::string(calc::kOperators) + "()" + calc::kClearCommand +
+                                    calc::kBackSpaceCommand + "=";
+
+// Evaluates a postfix text: a value whose result text reads back to it, or
+// one of the documented messages.
+inline void CheckEvaluation(const std::string& postfix) {
+    try {
+        CheckResultText(calc::EvaluatePostfix(postfix));
+    } catch (const calc::EvaluationError& error) {
+        Check(IsDocumentedMessage(error.what()),
+              std::string("a documented message: ") + error.what());
+    }
+}
+
+// What the entry rules promise of every entry: only entry symbols, the
+// parentheses counted, and counters that typing the text afresh would give.
+inline void CheckEntry(const std::string& text, const calc::EntryCounters& counters) {
+    Check(!text.empty(), "the entry is never empty");
+    int open = 0;
+    for (const char c : text) {
+        Check(calc::IsNumberChar(c) || calc::IsOperator(c) || c == '(' || c == ')',
+              "the entry holds only entry symbols: " + text);
+        open += c == '(' ? 1 : c == ')' ? -1 : 0;
+    }
+    Check(open == counters.OpenParens, "the parentheses balance with OpenParens: " + text);
+
+    std::string retyped = calc::StartText;
+    calc::EntryCounters fresh;
+    for (const char c : text) retyped = calc::ApplyEntryCommand(std::move(retyped), c, fresh);
+    Check(retyped == text, "typing the entry afresh gives it back: " + text);
+    Check(fresh == counters, "the counters are those of typing the entry: " + text);
+}
+
+// What "=" promises of an entry it may calculate.
+inline void CheckEquals(const std::string& text, const calc::EntryCounters& counters) {
+    if (calc::IsCompleteEntry(text, counters)) CheckEvaluation(calc::PostfixOfEntry(text));
 }
 
 }  // namespace fuzz

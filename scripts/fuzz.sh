@@ -16,16 +16,14 @@ case "${1:-}" in
 esac
 
 scripts/install-deps.sh
-extra=()
-[ -n "${CI:-}" ] && extra+=(-DCALC_WARNINGS_AS_ERRORS=ON)
-cmake --preset fuzz "${extra[@]}" >/dev/null
-cmake --build --preset fuzz --parallel
+source scripts/build-common.sh
+build_preset fuzz
 
 findings=build/fuzz/findings
 mkdir -p "$findings"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-for target in entry evaluate; do
+for target in entry evaluate paste; do
     corpus=$(mktemp -d)
     cp fuzz/corpus/"$target"/* "$corpus"/
     log="$findings/${target}.log"

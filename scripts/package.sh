@@ -36,10 +36,10 @@ copy_source() {
         tar --null -T - -cf - | tar -x -C "$into" "${@:2}"
 }
 
-jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-build_options="nocheck parallel=$jobs"
+source scripts/build-common.sh
+build_options="nocheck parallel=$(build_jobs)"
 # CI treats compiler warnings as errors, in the package build too.
-[ -n "${CI:-}" ] && export DEB_CXXFLAGS_MAINT_APPEND=-Werror
+if warnings_are_errors; then export DEB_CXXFLAGS_MAINT_APPEND=-Werror; fi
 
 # Builds the copy in $1; the .debs land in its parent folder. The rest of the
 # arguments run the build (a time zone, a locale, faketime ...).
