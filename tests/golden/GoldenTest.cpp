@@ -1,0 +1,76 @@
+// Every row of the golden table, on every platform: the entry types as
+// written, converts to the postfix text of the table, and evaluates to the
+// very double and result text of the table, or to its error.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ExpectError.h"
+#include "engine/EntryRules.h"
+#include "engine/EqualsCommand.h"
+#include "engine/Evaluate.h"
+#include "engine/EvaluationError.h"
+
+namespace {
+
+struct Row {
+    int line;
+    std::string entry, postfix, bits, result;
+};
+
+std::vector<Row> ReadTable(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot read " << path;
+    std::vector<Row> rows;
+    int line = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++line;
+        if (text.empty() || text[0] == '#') continue;
+        std::istringstream fields(text);
+        Row row{line, {}, {}, {}, {}};
+        std::getline(fields, row.entry, '\t');
+        std::getline(fields, row.postfix, '\t');
+        std::getline(fields, row.bits, '\t');
+        std::getline(fields, row.result);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string Typed(const std::string& keys, calc::EntryCounters& counters) {
+    std::string text = calc::StartText;
+    for (const char c : keys) text = calc::ApplyEntryCommand(text, c, counters);
+    return text;
+}
+
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+TEST(Golden, EveryRowGivesItsPostfixValueAndText) {
+    const std::vector<Row> rows = ReadTable(CALC_GOLDEN_TABLE);
+    ASSERT_GT(rows.size(), 3000u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        calc::EntryCounters counters;
+        ASSERT_EQ(Typed(row.entry, counters), row.entry);
+        ASSERT_TRUE(calc::IsCompleteEntry(row.entry, counters));
+        ASSERT_EQ(calc::PostfixOfEntry(row.entry), row.postfix);
+        if (row.bits == "error") {
+            EXPECT_THROW_MSG(calc::EvaluatePostfix(row.postfix), calc::EvaluationError, row.result);
+            continue;
+        }
+        const std::uint64_t expected = std::stoull(row.bits, nullptr, 16);
+        try {
+            EXPECT_EQ(Bits(calc::EvaluatePostfix(row.postfix)), expected) << row.entry;
+            EXPECT_EQ(calc::ResultOfPostfix(row.postfix, "."), row.result) << row.entry;
+        } catch (const calc::EvaluationError& error) {
+            ADD_FAILURE() << row.entry << ": " << error.what();
+        }
+    }
+}
+
+}  // namespace
