@@ -39,8 +39,8 @@ std::u32string Decode(const std::uint8_t* data, std::size_t size) {
 }
 
 bool IsEntryKey(char key) {
-    return key != '\0' && (calc::IsNumberChar(key) || calc::IsOperator(key) || key == '(' ||
-                           key == ')');
+    return key != '\0' &&
+           (calc::IsNumberChar(key) || calc::IsOperator(key) || key == '(' || key == ')');
 }
 
 // The index of the "=" that ends the text, spaces after it aside.
