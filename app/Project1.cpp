@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/StartUp.h"
+#include "window/GroupBoxFrameStyle.h"
 #include "window/Unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     }
     ReportStartUpFailuresInOneLine();
     QApplication application(argc, argv);
+    UseGroupBoxFrameStyle();
     // Ties the window to its desktop entry, for its icon and name on Wayland.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName()));
     TForm1 form;

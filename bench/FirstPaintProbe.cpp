@@ -21,6 +21,7 @@
 
 #include "BareWindow.h"
 #include "app/StartUp.h"
+#include "window/GroupBoxFrameStyle.h"
 #include "window/Unit1.h"
 
 namespace {
@@ -140,6 +141,7 @@ int main(int argc, char* argv[]) {
         window = BareWindow();
     } else {
         QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName()));
+        UseGroupBoxFrameStyle();
         window = std::make_unique<TForm1>();
     }
     Marks.window = MillisecondsSince(Start);
