@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Cross-builds the engine, its tests and the golden table's test for Windows
+# x64 with MinGW-w64 (statically linked) and runs them with ctest under Wine.
+# The window is not built: there is no Qt for MinGW on Debian.
+#
+# Everything stays in build/: GMP and MPFR in build/mingw-deps (built once),
+# the project in build/windows, Wine's prefix in build/windows/wineprefix.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 googletest
+scripts/build-mingw-deps.sh
+scripts/build.sh windows
+
+# One Wine server for the whole run, so each test does not start its own
+# (Debian's wineserver wrapper makes it quit with its last client); it ends
+# with the script, however the script ends.
+export WINEDEBUG=-all WINEPREFIX="$PWD/build/windows/wineprefix"
+wineserver=/usr/lib/wine/wineserver64
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+# Creates the prefix the first time, and starts Wine's own services before
+# the first test, which would otherwise wait for them.
+[ -f "$WINEPREFIX/system.reg" ] || echo "Creating the Wine prefix $WINEPREFIX"
+/usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+
+jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+ctest --preset windows --parallel "$jobs"
