@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Identity.h"
 #include "app/StartUp.h"
+#include "history/DefaultPath.h"
 #include "window/GroupBoxFrameStyle.h"
 #include "window/Unit1.h"
 
@@ -24,7 +26,9 @@ int main(int argc, char* argv[]) {
     UseGroupBoxFrameStyle();
     // Ties the window to its desktop entry, for its icon and name on Wayland.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName()));
-    TForm1 form;
+    // The history's folder is named after the program, not its file name.
+    QCoreApplication::setApplicationName(QString::fromLatin1(calc::identity::kProgramName));
+    TForm1 form(nullptr, command.keepHistory ? history::DefaultPath() : std::string());
     form.show();
     EndStartUp();
     return QApplication::exec();

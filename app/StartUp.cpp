@@ -85,8 +85,13 @@ void StartUpMessage(QtMsgType type, const QMessageLogContext&, const QString& te
 }  // namespace
 
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine command;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
+        if (argument == "--no-history") {
+            command.keepHistory = false;
+            continue;
+        }
         if (argument == "-h" || argument == "--help") return {CommandLine::Action::PrintHelp, {}};
         if (argument == "-v" || argument == "--version") {
             return {CommandLine::Action::PrintVersion, {}};
@@ -104,11 +109,11 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
             return Refuse("unknown option '" + arguments[i] + "'");
         }
     }
-    return {};
+    return command;
 }
 
 std::string HelpText() {
-    return "Usage: calculator [Qt option ...]\n"
+    return "Usage: calculator [--no-history] [Qt option ...]\n"
            "       calculator --help | --version\n"
            "\n"
            "A desktop calculator: build an arithmetic expression with the buttons, the\n"
@@ -118,9 +123,14 @@ std::string HelpText() {
            "Options:\n"
            "  -h, --help       print this text and exit\n"
            "  -v, --version    print the version and exit\n"
+           "  --no-history     keep no history on disk: nothing is read or written, and\n"
+           "                   the history window lists this session's calculations only\n"
            "  -platform NAME   Qt's platform plugin, e.g. offscreen to run with no display\n"
            "  -display NAME    the X display to open the window on\n"
            "Qt's other options work as in every Qt program.\n"
+           "\n"
+           "The history (Ctrl+H) is kept in $XDG_DATA_HOME/calculator/history.txt\n"
+           "(~/.local/share/calculator/history.txt when XDG_DATA_HOME is not set).\n"
            "\n"
            "Exit status: 0 when the window is closed, 1 when no window can be opened,\n"
            "2 for an unknown option or argument.\n";

@@ -11,6 +11,8 @@
 struct CommandLine {
     enum class Action { OpenWindow, PrintHelp, PrintVersion, Refuse };
     Action action = Action::OpenWindow;
+    // False with --no-history: no history file is read or written.
+    bool keepHistory = true;
     // For Refuse: the one line to print, e.g. "calculator: unknown option '-x' ...".
     std::string refusal;
 };

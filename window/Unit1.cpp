@@ -13,11 +13,13 @@
 
 #include "engine/EntryRules.h"
 #include "engine/EqualsCommand.h"
+#include "engine/EvaluationError.h"
 #include "engine/KeyCharacters.h"
 #include "engine/Paste.h"
 #include "engine/Symbols.h"
 #include "ui_Unit1.h"
 #include "window/ErrorBox.h"
+#include "window/HistoryWindow.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -53,12 +55,17 @@ void LiftLengthLimits(const QWidget& form) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(QWidget* parent, const std::string& historyPath)
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TForm1>()),
+      historyWindow(new THistoryWindow(historyPath, this)),
+      historyAction(new QAction(HistoryActionText(), this)) {
     ui->setupUi(this);
     move(194, 108);
     LiftLengthLimits(*this);
     WireButtons();
     WireKeys();
+    WireHistory();
     WireContextMenus();
     KeepEntryUnselectedOnFocus();
     FormCreate();
@@ -176,7 +183,17 @@ void TForm1::NCaculateClick() {
     const std::string postfix = calc::PostfixOfEntry(EntryText);
     ui->LOutput->setText(FromAscii(postfix));
     const std::string separator = QLocale::system().decimalPoint().toStdString();
-    ui->ResultOutput->setText(FromUtf8(calc::ResultOfPostfix(postfix, separator)));
+    std::string result;
+    try {
+        result = calc::ResultOfPostfix(postfix, separator);
+    } catch (const calc::EvaluationError& error) {
+        // Recorded before the box shows, with the message as the box words it.
+        RecordCalculation(postfix, ErrorBoxText(QString::fromUtf8(error.what())).toStdString(),
+                          true);
+        throw;
+    }
+    ui->ResultOutput->setText(FromUtf8(result));
+    RecordCalculation(postfix, result, false);
 }
 
 // ---- Key routing ----------------------------------------------------------
@@ -257,8 +274,9 @@ bool TForm1::CopyOrPaste(QObject* focused, const QKeyEvent& key) {
     return false;
 }
 
-void TForm1::PasteClipboard() {
-    const QString pasted = QGuiApplication::clipboard()->text();
+void TForm1::PasteClipboard() { PasteText(QGuiApplication::clipboard()->text()); }
+
+void TForm1::PasteText(const QString& pasted) {
     if (pasted.isEmpty()) return;
     calc::PasteResult result = calc::PasteIntoEntry(EntryText, pasted.toStdU32String(), Counters);
     if (result.refusal) {
@@ -282,15 +300,18 @@ void TForm1::CopyResult() {
 
 namespace {
 
-// The field's standard menu with `extra` below it.
+// The field's standard menu with the items added here below it, in the
+// order they were added.
 void AddToContextMenu(QLineEdit& field, QAction* extra) {
+    field.addAction(extra);
+    if (field.contextMenuPolicy() == Qt::CustomContextMenu) return;
     field.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&field, &QWidget::customContextMenuRequested, &field,
-                     [&field, extra](const QPoint& at) {
+                     [&field](const QPoint& at) {
                          QMenu* menu = field.createStandardContextMenu();
                          menu->setAttribute(Qt::WA_DeleteOnClose);
                          menu->addSeparator();
-                         menu->addAction(extra);
+                         menu->addActions(field.actions());
                          menu->popup(field.mapToGlobal(at));
                      });
 }
@@ -305,4 +326,38 @@ void TForm1::WireContextMenus() {
     auto* copyResult = new QAction(CopyResultActionText(), this);
     connect(copyResult, &QAction::triggered, this, &TForm1::CopyResult);
     AddToContextMenu(*ui->ResultOutput, copyResult);
+    for (QLineEdit* field : {ui->InputSec, ui->States, ui->LOutput, ui->ResultOutput}) {
+        AddToContextMenu(*field, historyAction);
+    }
+}
+
+// ---- History --------------------------------------------------------------
+
+void TForm1::WireHistory() {
+    // Ctrl+H from any control of the window, and on the fields' menus.
+    historyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    historyAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(historyAction);
+    connect(historyAction, &QAction::triggered, historyWindow, &THistoryWindow::Toggle);
+    connect(historyWindow, &THistoryWindow::RecallRequested, this, &TForm1::RecallEntry);
+    connect(historyWindow, &THistoryWindow::InsertRequested, this, &TForm1::PasteText);
+}
+
+void TForm1::RecordCalculation(const std::string& postfix, const std::string& result, bool failed) {
+    historyWindow->Record(EntryText, postfix, result, failed);
+}
+
+void TForm1::RecallEntry(const QString& entry) {
+    // Typed from the start state under the same rules, so the counters come
+    // out as typing would leave them.
+    calc::EntryCounters counters;
+    calc::PasteResult typed =
+        calc::PasteIntoEntry(calc::StartText, entry.toStdU32String(), counters);
+    if (typed.refusal) {
+        ShowApplicationBox(this, PasteRefusalText(*typed.refusal));
+        return;
+    }
+    Counters = counters;
+    EntryText = std::move(typed.text);
+    ui->InputSec->setText(FromAscii(EntryText));
 }

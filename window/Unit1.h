@@ -3,9 +3,14 @@
 #include <QWidget>
 #include <memory>
 #include <span>
+#include <string>
 
+#include "history/DefaultPath.h"
+
+class QAction;
 class QKeyEvent;
 class QPushButton;
+class THistoryWindow;
 
 namespace Ui {
 class TForm1;
@@ -45,7 +50,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // `historyPath` empty: the history keeps this session only, no file.
+    explicit TForm1(QWidget* parent = nullptr,
+                    const std::string& historyPath = history::DefaultPath());
     ~TForm1() override;
 
 protected:
@@ -104,10 +111,21 @@ private:
     // Paste and copy.
     bool CopyOrPaste(QObject* focused, const QKeyEvent& key);
     void PasteClipboard();
+    // Enters `text` after the entry as if typed, all or nothing.
+    void PasteText(const QString& text);
     void CopyResult();
+
+    // The history window: told of each "=" that calculates, and asked for
+    // an entry to recall.
+    void WireHistory();
+    void RecordCalculation(const std::string& postfix, const std::string& result, bool failed);
+    // The entry and counters become those of typing `entry` from the start.
+    void RecallEntry(const QString& entry);
 
     // Menus.
     void WireContextMenus();
 
     std::unique_ptr<Ui::TForm1> ui;
+    THistoryWindow* historyWindow;
+    QAction* historyAction;
 };

@@ -25,6 +25,7 @@ QString Why(calc::PasteRefusal::Reason reason) {
 
 QString PasteActionText() { return QStringLiteral("貼上"); }
 QString CopyResultActionText() { return QStringLiteral("複製結果"); }
+QString HistoryActionText() { return QStringLiteral("歷史紀錄…"); }
 
 QString PasteRefusalText(const calc::PasteRefusal& refusal) {
     return QStringLiteral("無法貼上：第 %1 個字元「%2」%3；算式沒有改變。")

@@ -9,6 +9,8 @@
 // The entry field's menu item that pastes, and the result field's that copies.
 QString PasteActionText();
 QString CopyResultActionText();
+// The fields' menu item that opens the history window.
+QString HistoryActionText();
 
 // What the box says when a paste is refused: the character and where it
 // stands in the pasted text, why it stopped the paste, and that the entry

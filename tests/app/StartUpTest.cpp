@@ -37,6 +37,9 @@ TEST(ReadCommandLine, ActionsAndRefusals) {
         {__LINE__, {"1+2"}, Action::Refuse, "unexpected argument '1+2'"},
         {__LINE__, {"-"}, Action::Refuse, "unexpected argument '-'"},
         {__LINE__, {"--"}, Action::Refuse, "unexpected argument '--'"},
+        {__LINE__, {"--no-history", "-platform", "offscreen"}, Action::OpenWindow, ""},
+        {__LINE__, {"-no-history"}, Action::Refuse, "unknown option '-no-history'"},
+        {__LINE__, {"--no-history=1"}, Action::Refuse, "unknown option '--no-history=1'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -46,6 +49,12 @@ TEST(ReadCommandLine, ActionsAndRefusals) {
             c.why.empty() ? "" : "calculator: " + c.why + " (see calculator --help)";
         EXPECT_EQ(command.refusal, refusal);
     }
+}
+
+TEST(ReadCommandLine, NoHistoryAnywhereAmongTheOptions) {
+    EXPECT_TRUE(ReadCommandLine({"-platform", "offscreen"}).keepHistory);
+    EXPECT_FALSE(ReadCommandLine({"--no-history"}).keepHistory);
+    EXPECT_FALSE(ReadCommandLine({"-platform", "offscreen", "--no-history"}).keepHistory);
 }
 
 TEST(VersionText, NamesTheProgramAndTheProjectVersion) {

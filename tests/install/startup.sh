@@ -5,6 +5,9 @@
 set -uo pipefail
 calculator="$1"
 failures=0
+# Whatever a case does, the history stays out of the user's own folder.
+data_home=$(mktemp -d)
+trap 'rm -rf "$data_home"' EXIT
 
 # Runs one case: name, expected status, stdout pattern, stderr pattern (each
 # an extended regular expression one line must match; "" means empty), then
@@ -17,7 +20,7 @@ expect() {
     shift
     local out err got
     out=$(mktemp) err=$(mktemp)
-    env -i PATH="$PATH" HOME="${HOME:-/tmp}" "${assignments[@]}" \
+    env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "${assignments[@]}" \
         timeout 20 "$calculator" "$@" >"$out" 2>"$err" </dev/null
     got=$?
     local problem=""
@@ -61,7 +64,7 @@ expect "-platform bogus"           1 ''  "$no_display"                        --
 
 # -platform offscreen opens the window with no display: it is still running
 # when timeout ends it (status 124).
-env -i PATH="$PATH" HOME="${HOME:-/tmp}" timeout 3 "$calculator" -platform offscreen \
+env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" timeout 3 "$calculator" -platform offscreen \
     >/dev/null 2>&1 </dev/null
 status=$?
 if [ "$status" -eq 124 ]; then echo "ok   -platform offscreen runs with no display"

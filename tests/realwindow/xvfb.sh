@@ -34,12 +34,17 @@ start_xvfb() {
     fi
     export DISPLAY=":$(head -n1 "$fdfile")"
     rm -f "$fdfile"
+    # The calculator's history goes to a folder of the test's own.
+    DATA_HOME=$(mktemp -d)
+    export XDG_DATA_HOME="$DATA_HOME"
 }
 
 stop_all() {
     [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null || true
+    [ -n "${DATA_HOME:-}" ] && rm -rf "$DATA_HOME"
+    return 0
 }
 
 # Starts the calculator and sets WINDOW to its window id once it is mapped.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,9 @@ void CloseTheNextBox(QObject* context) {
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The history goes to a folder of its own, never the user's.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QApplication application(argc, argv);
     const long presses = argc > 1 ? std::atol(argv[1]) : 1000000;
     const long reportEvery = argc > 2 ? std::atol(argv[2]) : 100000;

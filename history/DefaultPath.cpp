@@ -1,0 +1,12 @@
+#include "history/DefaultPath.h"
+
+#include <QStandardPaths>
+
+namespace history {
+
+std::string DefaultPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() +
+           "/history.txt";
+}
+
+}  // namespace history

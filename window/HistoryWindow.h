@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+class HistoryModel;
+class QLabel;
+class QListView;
+class QPushButton;
+
+namespace history {
+class HistoryStore;
+}
+
+// The history window 歷史紀錄 beside the calculator: every "=" that
+// calculated, oldest first, one "entry = result" line each. It records from
+// the start, but reads the file and builds its widgets only when first
+// opened, so the calculator's first paint never waits for it. Recall and
+// insert are asked of the calculator through the two signals.
+class THistoryWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // `path` empty: nothing is read or written, only this session is listed.
+    THistoryWindow(const std::string& path, QWidget* mainWindow);
+    ~THistoryWindow() override;
+
+    // One "=" that calculated: the entry, postfix and result texts as the
+    // fields show them, or, with `failed`, the error message of the box. On
+    // disk before this returns, unless the file cannot be written.
+    void Record(const std::string& entry, const std::string& postfix, const std::string& result,
+                bool failed);
+
+    // Opens the window where it was last (beside the calculator the first
+    // time) with the file's new records; closes it when it is open.
+    void Toggle();
+    void Open();
+
+signals:
+    // Enter or a double click: this entry replaces the calculator's.
+    void RecallRequested(const QString& entry);
+    // This result goes at the end of the calculator's entry, as a paste.
+    void InsertRequested(const QString& result);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void BuildWidgets();
+    void WireActions();
+    void ShowNotice();
+    void PlaceBesideMainWindow();
+    // The selected rows, in order; the current row when none is selected.
+    std::vector<std::size_t> SelectedRows() const;
+    bool HasCurrentRow() const;
+    void Recall();
+    void InsertResult();
+    void CopySelected();
+    void DeleteSelected();
+    void ClearAll();
+    void SelectRow(std::size_t row);
+
+    QWidget* mainWindow;
+    std::unique_ptr<history::HistoryStore> store;
+    // Built on the first Open.
+    HistoryModel* model = nullptr;
+    QListView* list = nullptr;
+    QLabel* notice = nullptr;
+    QByteArray lastGeometry;
+};
