@@ -11,10 +11,10 @@
 struct CommandLine {
     enum class Action { OpenWindow, PrintHelp, PrintVersion, Refuse };
     Action action = Action::OpenWindow;
-    // False with --no-history: no history file is read or written.
-    bool keepHistory = true;
     // For Refuse: the one line to print, e.g. "calculator: unknown option '-x' ...".
     std::string refusal;
+    // False with --no-history: no history file is read or written.
+    bool keepHistory = true;
 };
 
 // Reads argv[1...] (without argv[0]).

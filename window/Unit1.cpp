@@ -209,6 +209,12 @@ void TForm1::WireKeys() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // A line edit claims Ctrl+H for itself (a backspace); the window's
+    // history key wins, so the field never sees it.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_H)) {
+        return true;
+    }
     // Copy and paste are handled for every control alike; the control's own
     // handling of those keys does nothing on a read-only field.
     if (event->type() == QEvent::KeyPress) {

@@ -1,0 +1,317 @@
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include "FormFixture.h"
+
+namespace {
+
+// Answers the next question box with `answer`, and keeps its text.
+std::shared_ptr<QString> AnswerNextQuestion(QObject* context, QMessageBox::StandardButton answer) {
+    auto text = std::make_shared<QString>();
+    QTimer::singleShot(0, context, [text, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        *text = box->text();
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+    return text;
+}
+
+// A calculator whose history file is this test's own.
+class HistoryTest : public FormTest {
+protected:
+    void SetUp() override { OpenWindowWithHistory(HistoryPath()); }
+
+    void OpenWindowWithHistory(const std::string& path) {
+        form = std::make_unique<TForm1>(nullptr, path);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    std::string HistoryPath() const {
+        return dir.filePath(QStringLiteral("history.txt")).toStdString();
+    }
+
+    QStringList FileLines() const {
+        QFile file(QString::fromStdString(HistoryPath()));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        lines.removeAll(QString());
+        return lines;
+    }
+
+    void Paste(const char* text) const {
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        SendKey(Find<QWidget>("InputSec"), Qt::Key_V, Qt::ControlModifier);
+    }
+
+    QWidget* HistoryWindow() const {
+        return form->findChild<QWidget*>(QStringLiteral("HistoryWindow"));
+    }
+    QListView* List() const { return form->findChild<QListView*>(QStringLiteral("HistoryList")); }
+
+    // Ctrl+H as the keyboard sends it, shortcuts and all, to `focus`.
+    static void CtrlH(QWidget* focus) { QTest::keyClick(focus, Qt::Key_H, Qt::ControlModifier); }
+
+    void OpenHistory() const {
+        // Keys reach the window that is active, as they do for the user.
+        form->activateWindow();
+        WaitUntilActive(form.get());
+        CtrlH(Find<QWidget>("InputSec"));
+        ASSERT_NE(List(), nullptr);
+        WaitUntilActive(HistoryWindow());
+    }
+
+    // Activation comes later than the show, and a window counts as active
+    // to Qt's own wait while its parent is.
+    static void WaitUntilActive(QWidget* window) {
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+    }
+
+    QStringList Lines() const {
+        QStringList lines;
+        for (int row = 0; row < List()->model()->rowCount(); ++row) {
+            lines << List()->model()->index(row, 0).data().toString();
+        }
+        return lines;
+    }
+
+    void Select(std::initializer_list<int> rows) const {
+        List()->clearSelection();
+        for (const int row : rows) {
+            List()->selectionModel()->select(List()->model()->index(row, 0),
+                                             QItemSelectionModel::Select);
+        }
+        List()->selectionModel()->setCurrentIndex(List()->model()->index(*rows.begin(), 0),
+                                                  QItemSelectionModel::NoUpdate);
+    }
+
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QTest::keyClick(List(), static_cast<Qt::Key>(key), modifiers);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(HistoryTest, EveryEqualsThatCalculatesIsRecordedOnDiskAndListed) {
+    ClickButtons("1 + 2 =");
+    EXPECT_EQ(FileLines().size(), 1) << "on disk before the window ever opened";
+    ClickButtons("+ =");
+    EXPECT_EQ(FileLines().size(), 1) << "an incomplete = adds nothing";
+    ClickButtons("C 1 / 0");
+    const auto box = CloseNextBox(form.get());
+    ClickButtons("=");
+    ASSERT_TRUE(box->shown);
+    ClickButtons("C");
+    Paste("2*3=");
+    EXPECT_EQ(HistoryWindow()->findChild<QListView*>(), nullptr) << "no widgets before it opens";
+
+    OpenHistory();
+    EXPECT_EQ(HistoryWindow()->windowTitle(), QStringLiteral("歷史紀錄"));
+    EXPECT_EQ(Lines(),
+              (QStringList{"1+2 = 3", "1/0 = Floating point division by zero.", "2*3 = 6"}));
+    EXPECT_EQ(List()->currentIndex().row(), 2) << "the newest is selected";
+    EXPECT_TRUE(List()->model()->index(0, 0).data(Qt::ToolTipRole).toString().contains("1,2,+,"));
+    const QStringList file = FileLines();
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_TRUE(file[1].endsWith("\t1/0\t1,0,/,\t!\tFloating point division by zero."))
+        << file[1].toStdString();
+
+    ClickButtons("+ 1 =");
+    EXPECT_EQ(Lines().size(), 4) << "it updates as = is pressed";
+    EXPECT_EQ(Lines().last(), "2*3+1 = 7");
+}
+
+TEST_F(HistoryTest, CtrlHFromAnywhereOpensCtrlHAndEscapeCloseAndItComesBackWhereItWas) {
+    // Room on the right of the calculator on the small offscreen screen.
+    form->move(0, 100);
+    for (const char* focus : {"InputSec", "N7", "NCaculate", "LOutput"}) {
+        SCOPED_TRACE(focus);
+        form->activateWindow();
+        WaitUntilActive(form.get());
+        Find<QWidget>(focus)->setFocus();
+        CtrlH(Find<QWidget>(focus));
+        ASSERT_NE(HistoryWindow(), nullptr);
+        ASSERT_TRUE(HistoryWindow()->isVisible());
+        WaitUntilActive(HistoryWindow());
+        EXPECT_EQ(QApplication::focusWidget(), List());
+        CtrlH(List());
+        EXPECT_FALSE(HistoryWindow()->isVisible()) << "Ctrl+H closes";
+    }
+    OpenHistory();
+    EXPECT_GT(HistoryWindow()->x(), form->frameGeometry().right())
+        << "placed beside the calculator";
+    EXPECT_FALSE(HistoryWindow()->isModal());
+    HistoryWindow()->move(500, 420);
+    const QPoint moved = HistoryWindow()->pos();
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(HistoryWindow()->isVisible()) << "Escape closes";
+    OpenHistory();
+    EXPECT_EQ(HistoryWindow()->pos(), moved);
+}
+
+TEST_F(HistoryTest, RecallTypesTheEntryFromTheStartCountersAndAll) {
+    ClickButtons("( 1 + 2 ) * 3 . 5 =");
+    ClickButtons("C 7 =");
+    OpenHistory();
+    Select({0});
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Text("InputSec"), "(1+2)*3.5");
+    ClickButtons(". ) =");
+    EXPECT_EQ(Text("InputSec"), "(1+2)*3.5") << "the point and the parentheses were counted";
+    EXPECT_EQ(Text("ResultOutput"), Shown("10.5"));
+
+    HistoryWindow()->activateWindow();
+    WaitUntilActive(HistoryWindow());
+    const QPoint second = List()->visualRect(List()->model()->index(1, 0)).center();
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(Text("InputSec"), "7") << "a double click recalls too";
+}
+
+TEST_F(HistoryTest, InsertResultGoesInAsAPasteOrNotAtAll) {
+    ClickButtons("2 * 3 =");
+    ClickButtons("C 1 0 ^ 1 5 =");
+    ClickButtons("C - 5 =");
+    OpenHistory();
+    struct Case {
+        int line;
+        const char* entry;
+        int row;
+        const char* after;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {__LINE__, "1 +", 0, "1+6", nullptr},
+        {__LINE__, "C", 0, "6", nullptr},
+        {__LINE__, "1 +", 1, "1+", "「E」"},
+        {__LINE__, "3 *", 2, "3*", "「-」"},
+        {__LINE__, "2 * (", 0, "2*(6", nullptr},
+        // As typed: after a digit the result's sign is a minus.
+        {__LINE__, "3", 2, "3-5", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ClickButtons("C " + std::string(c.entry));
+        // A closed box hands the focus back to the calculator.
+        HistoryWindow()->activateWindow();
+        WaitUntilActive(HistoryWindow());
+        Select({c.row});
+        // Armed only when a box is due: a look armed in vain would take
+        // the next case's box.
+        const auto box = c.refusal ? CloseNextBox(form.get()) : std::make_shared<SeenBox>();
+        Key(Qt::Key_Insert);
+        EXPECT_EQ(Text("InputSec"), c.after);
+        if (c.refusal) {
+            EXPECT_TRUE(box->shown);
+            EXPECT_TRUE(box->text.contains(QString::fromUtf8(c.refusal)))
+                << box->text.toStdString();
+            EXPECT_EQ(box->icon, QMessageBox::Critical);
+        }
+    }
+}
+
+TEST_F(HistoryTest, CopyPutsTheSelectedLinesOnTheClipboard) {
+    ClickButtons("1 + 1 = C 2 + 2 = C 3 + 3 =");
+    OpenHistory();
+    Select({0, 2});
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1+1 = 2\n3+3 = 6");
+}
+
+TEST_F(HistoryTest, DeleteRemovesTheSelectedAndClearAllAsksFirst) {
+    ClickButtons("1 + 1 = C 2 + 2 = C 3 + 3 =");
+    OpenHistory();
+    Select({0, 1});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Lines(), QStringList{"3+3 = 6"});
+    ASSERT_EQ(FileLines().size(), 1);
+    EXPECT_TRUE(FileLines()[0].contains("\t3+3\t"));
+
+    ClickButtons("4 =");
+    const auto declined = AnswerNextQuestion(form.get(), QMessageBox::No);
+    QTest::mouseClick(HistoryWindow()->findChild<QPushButton*>(QStringLiteral("ClearButton")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(declined->contains("2")) << declined->toStdString();
+    EXPECT_EQ(Lines().size(), 2) << "declined: nothing goes";
+    AnswerNextQuestion(form.get(), QMessageBox::Yes);
+    QTest::mouseClick(HistoryWindow()->findChild<QPushButton*>(QStringLiteral("ClearButton")),
+                      Qt::LeftButton);
+    EXPECT_EQ(Lines(), QStringList());
+    EXPECT_EQ(FileLines(), QStringList());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(HistoryPath())));
+}
+
+TEST_F(HistoryTest, KeyboardOnlyWithAScreenReaderNameOnEveryControl) {
+    ClickButtons("1 + 1 = C 2 + 2 =");
+    OpenHistory();
+    Key(Qt::Key_Up);
+    EXPECT_EQ(List()->currentIndex().row(), 0) << "arrows select";
+    QStringList reached;
+    QWidget* focus = List();
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(focus->accessibleName().isEmpty()) << focus->objectName().toStdString();
+        reached << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+    }
+    EXPECT_EQ(reached, (QStringList{"HistoryList", "RecallButton", "InsertButton", "CopyButton",
+                                    "DeleteButton", "ClearButton"}));
+    EXPECT_EQ(focus, List()) << "and round again";
+}
+
+TEST_F(HistoryTest, TheFieldsMenusOpenIt) {
+    for (const char* field : {"InputSec", "States", "LOutput", "ResultOutput"}) {
+        SCOPED_TRACE(field);
+        if (HistoryWindow() != nullptr) HistoryWindow()->close();
+        auto* edit = Find<QLineEdit>(field);
+        const QPoint at = edit->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("歷史紀錄…")) item = action;
+        }
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        menu->close();
+        EXPECT_TRUE(HistoryWindow()->isVisible());
+    }
+}
+
+TEST_F(HistoryTest, WithoutAFileOnlyThisSessionIsListed) {
+    OpenWindowWithHistory("");
+    ClickButtons("1 + 2 =");
+    OpenHistory();
+    EXPECT_EQ(Lines(), QStringList{"1+2 = 3"});
+    EXPECT_TRUE(HistoryWindow()
+                    ->findChild<QLabel*>(QStringLiteral("HistoryNotice"))
+                    ->text()
+                    .contains("--no-history"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+TEST_F(HistoryTest, AHistoryThatCannotBeSavedSaysWhyOnceInItsOwnWindow) {
+    QDir().mkpath(QString::fromStdString(HistoryPath()));
+    OpenWindowWithHistory(HistoryPath());
+    ClickButtons("1 + 2 = C 3 =");
+    EXPECT_EQ(Text("ResultOutput"), "3") << "the calculator goes on";
+    EXPECT_EQ(Text("States"), "") << "its status field is not used for this";
+    OpenHistory();
+    EXPECT_EQ(Lines(), (QStringList{"1+2 = 3", "3 = 3"}));
+    const QString notice =
+        HistoryWindow()->findChild<QLabel*>(QStringLiteral("HistoryNotice"))->text();
+    EXPECT_EQ(notice.count(QStringLiteral("無法儲存")), 1) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("Is a directory")) << notice.toStdString();
+}
+
+}  // namespace
