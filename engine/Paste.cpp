@@ -7,10 +7,6 @@
 namespace calc {
 namespace {
 
-bool IsEntrySymbol(char key) {
-    return key != '\0' && (IsNumberChar(key) || IsOperator(key) || key == '(' || key == ')');
-}
-
 // Where the final "=" stands, if the text ends in one.
 std::optional<std::size_t> FinalEquals(std::u32string_view pasted) {
     std::size_t end = pasted.size();

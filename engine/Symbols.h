@@ -18,5 +18,10 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // A number is a run of digits and points, in the entry and in postfix text.
 constexpr bool IsNumberChar(char c) { return IsDigit(c) || c == '.'; }
 constexpr bool IsOperator(char c) { return kOperators.find(c) != kOperators.npos; }
+// The symbols an entry text is made of: the number characters, the operators
+// and the parentheses.
+constexpr bool IsEntrySymbol(char c) {
+    return IsNumberChar(c) || IsOperator(c) || c == '(' || c == ')';
+}
 
 }  // namespace calc

@@ -85,8 +85,7 @@ inline void CheckEntry(const std::string& text, const calc::EntryCounters& count
     Check(!text.empty(), "the entry is never empty");
     int open = 0;
     for (const char c : text) {
-        Check(calc::IsNumberChar(c) || calc::IsOperator(c) || c == '(' || c == ')',
-              "the entry holds only entry symbols: " + text);
+        Check(calc::IsEntrySymbol(c), "the entry holds only entry symbols: " + text);
         open += c == '(' ? 1 : c == ')' ? -1 : 0;
     }
     Check(open == counters.OpenParens, "the parentheses balance with OpenParens: " + text);

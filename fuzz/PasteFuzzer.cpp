@@ -38,11 +38,6 @@ std::u32string Decode(const std::uint8_t* data, std::size_t size) {
     return text;
 }
 
-bool IsEntryKey(char key) {
-    return key != '\0' &&
-           (calc::IsNumberChar(key) || calc::IsOperator(key) || key == '(' || key == ')');
-}
-
 // The index of the "=" that ends the text, spaces after it aside.
 std::optional<std::size_t> FinalEquals(const std::u32string& pasted) {
     for (std::size_t i = pasted.size(); i > 0; --i) {
@@ -73,14 +68,17 @@ void CheckRefusal(const std::string& text, const calc::EntryCounters& counters,
     fuzz::Check(pasted[at] == refusal.character, "the refusal names the character there");
     const char key = calc::KeyOfCharacter(refusal.character);
     for (std::size_t i = 0; i < at; ++i) {
-        fuzz::Check(calc::IsPasteSpace(pasted[i]) || IsEntryKey(calc::KeyOfCharacter(pasted[i])),
-                    "no character before the refused one is refused for what it is");
+        fuzz::Check(
+            calc::IsPasteSpace(pasted[i]) || calc::IsEntrySymbol(calc::KeyOfCharacter(pasted[i])),
+            "no character before the refused one is refused for what it is");
     }
     switch (refusal.reason) {
-        case Reason::kNotAKey: fuzz::Check(!IsEntryKey(key) && key != '=', "not a key"); break;
+        case Reason::kNotAKey:
+            fuzz::Check(!calc::IsEntrySymbol(key) && key != '=', "not a key");
+            break;
         case Reason::kEqualsBeforeTheEnd: fuzz::Check(key == '=', "an early \"=\""); break;
         case Reason::kRefusedHere: {
-            fuzz::Check(IsEntryKey(key), "a key the rules refuse");
+            fuzz::Check(calc::IsEntrySymbol(key), "a key the rules refuse");
             std::string typed = text;
             calc::EntryCounters typedCounters = counters;
             TypeKeys(typed, typedCounters, pasted, at);
