@@ -38,8 +38,10 @@ Record HistoryStore::At(std::size_t row) const {
 }
 
 HistoryStore::Scan HistoryStore::ScanLines(std::string_view bytes, std::int64_t base,
+                                           std::size_t arenaAt,
                                            const std::set<std::int64_t>& skip) {
     Scan scan;
+    scan.rows.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
     const std::size_t rest = ForEachLine(bytes, [&](std::size_t at, std::string_view line) {
         const std::int64_t fileAt = base + static_cast<std::int64_t>(at);
         // An empty line is what two fresh starts after a torn line leave.
@@ -48,32 +50,23 @@ HistoryStore::Scan HistoryStore::ScanLines(std::string_view bytes, std::int64_t 
             ++scan.skipped;
             return;
         }
-        scan.rows.push_back({arena_.size(), line.size(), fileAt});
-        arena_ += line;
+        scan.rows.push_back({arenaAt + at, line.size(), fileAt});
     });
     scan.end = base + static_cast<std::int64_t>(rest);
     return scan;
 }
 
-void HistoryStore::ReplaceFileRows(Scan scan, FileId id) {
-    // Records that never reached the file stay, after the file's.
-    std::string arena;
-    std::vector<Row> rows;
-    rows.reserve(scan.rows.size());
-    std::swap(arena, arena_);
+void HistoryStore::ReplaceFileRows(std::string bytes, FileId id) {
+    // The file's bytes are the arena as they are, no copy of a long file;
+    // records that never reached the file follow them.
+    Scan scan = ScanLines(bytes, 0, 0, {});
     for (const Row& row : rows_) {
-        if (row.fileAt < 0) scan.rows.push_back(row);
+        if (row.fileAt >= 0) continue;
+        scan.rows.push_back({bytes.size(), row.length, -1});
+        bytes += LineOf(row);
     }
-    // The file's rows were scanned onto the end of the old arena: move every
-    // kept line to a fresh one, so the old lines do not linger.
-    arena_.reserve(arena.size());
-    for (Row row : scan.rows) {
-        const std::size_t at = arena_.size();
-        arena_.append(arena, row.arenaAt, row.length);
-        row.arenaAt = at;
-        rows.push_back(row);
-    }
-    rows_ = std::move(rows);
+    arena_ = std::move(bytes);
+    rows_ = std::move(scan.rows);
     skipped_ = scan.skipped;
     readUpTo_ = scan.end;
     fileId_ = id;
@@ -81,7 +74,9 @@ void HistoryStore::ReplaceFileRows(Scan scan, FileId id) {
     loaded_ = true;
 }
 
-void HistoryStore::MergeAppended(Scan scan) {
+void HistoryStore::MergeAppended(std::string_view bytes) {
+    Scan scan = ScanLines(bytes, readUpTo_, arena_.size(), ownSinceRead_);
+    arena_ += bytes;
     // Rows from before the last read stay where they are; this session's
     // rows since then and the other processes' new ones go in file order. A
     // row only in memory keeps its place after the row before it.
@@ -115,9 +110,9 @@ void HistoryStore::Refresh() {
     readProblem_ = read.error;
     if (!read.error.empty()) return;
     if (grewOnly) {
-        MergeAppended(ScanLines(read.bytes, readUpTo_, ownSinceRead_));
+        MergeAppended(read.bytes);
     } else {
-        ReplaceFileRows(ScanLines(read.bytes, 0, {}), read.id);
+        ReplaceFileRows(std::move(read.bytes), read.id);
     }
 }
 
@@ -161,7 +156,7 @@ bool HistoryStore::Remove(std::vector<std::size_t> rows) {
         rows_ = std::move(kept);
         return true;
     }
-    const RewriteOutcome outcome = RewriteFile(
+    RewriteOutcome outcome = RewriteFile(
         path_, [&drop](std::string_view bytes, std::string& why) -> std::optional<std::string> {
             std::string out;
             out.reserve(bytes.size());
@@ -191,12 +186,8 @@ bool HistoryStore::Remove(std::vector<std::size_t> rows) {
         rewriteProblem_ = outcome.error;
         return false;
     }
-    std::vector<Row> memoryOnly;
-    for (const Row& row : kept) {
-        if (row.fileAt < 0) memoryOnly.push_back(row);
-    }
-    rows_ = std::move(memoryOnly);
-    ReplaceFileRows(ScanLines(outcome.bytes, 0, {}), outcome.id);
+    rows_ = std::move(kept);
+    ReplaceFileRows(std::move(outcome.bytes), outcome.id);
     return true;
 }
 

@@ -71,11 +71,15 @@ private:
     };
 
     std::string_view LineOf(const Row& row) const;
-    // Adds the records of `bytes`, which start at `base` in the file, to the
-    // arena; lines at `skip` offsets are left out.
-    Scan ScanLines(std::string_view bytes, std::int64_t base, const std::set<std::int64_t>& skip);
-    void ReplaceFileRows(Scan scan, FileId id);
-    void MergeAppended(Scan scan);
+    // The records of `bytes`, which start at `base` in the file and at
+    // `arenaAt` in the arena; lines at `skip` offsets are left out.
+    static Scan ScanLines(std::string_view bytes, std::int64_t base, std::size_t arenaAt,
+                          const std::set<std::int64_t>& skip);
+    // The whole file's bytes become the arena, the rows its records, followed
+    // by the records only in memory.
+    void ReplaceFileRows(std::string bytes, FileId id);
+    // Records other processes appended since the last read, in file order.
+    void MergeAppended(std::string_view bytes);
 
     std::string path_;
     std::string arena_;
