@@ -153,4 +153,5 @@ def main():
     print("PASS: typed with real key events, read back through AT-SPI")
 
 
-main()
+if __name__ == "__main__":
+    main()
