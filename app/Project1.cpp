@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Identity.h"
+#include "app/InputContextWarmUp.h"
 #include "app/StartUp.h"
 #include "history/DefaultPath.h"
 #include "window/GroupBoxFrameStyle.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QString::fromLatin1(calc::identity::kProgramName));
     TForm1 form(nullptr, command.keepHistory ? history::DefaultPath() : std::string());
     form.show();
+    WarmUpInputContextWhenIdle(form);
     EndStartUp();
     return QApplication::exec();
 }

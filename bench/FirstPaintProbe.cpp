@@ -20,7 +20,10 @@
 #include <memory>
 
 #include "BareWindow.h"
+#include "app/Identity.h"
+#include "app/InputContextWarmUp.h"
 #include "app/StartUp.h"
+#include "history/DefaultPath.h"
 #include "window/GroupBoxFrameStyle.h"
 #include "window/Unit1.h"
 
@@ -140,13 +143,16 @@ int main(int argc, char* argv[]) {
     if (bare) {
         window = BareWindow();
     } else {
-        QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName()));
+        // As the calculator starts, its history file included.
         UseGroupBoxFrameStyle();
-        window = std::make_unique<TForm1>();
+        QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName()));
+        QCoreApplication::setApplicationName(QString::fromLatin1(calc::identity::kProgramName));
+        window = std::make_unique<TForm1>(nullptr, history::DefaultPath());
     }
     Marks.window = MillisecondsSince(Start);
     Probe probe(*window, keys);
     window->show();
+    if (!bare) WarmUpInputContextWhenIdle(*window);
     Marks.shown = MillisecondsSince(Start);
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@ packages=(
     cmake ninja-build g++                  # build
     libmpfr-dev                             # the extended arithmetic
     qt6-base-dev qt6-qpa-plugins            # Qt 6 Widgets, with the X11 and offscreen platforms
+    qt6-base-private-dev                    # the input context, reached through Qt's platform headers
     libgtest-dev libbenchmark-dev           # tests and benchmarks
     clang libclang-rt-14-dev                # the fuzz targets (libFuzzer, ASan, UBSan)
     fonts-noto-cjk                          # Traditional Chinese glyphs for the captions

@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
 # What the real program loads and reads to open its window: it draws its
-# group boxes without any image-format plugin.
+# group boxes without any image-format plugin, and it reads the
+# key-composition table once the window is up, before the first key.
 set -euo pipefail
 calculator="$1"
 . "$(dirname "$0")/xvfb.sh"
 
+# The calculator reads the table from this pipe; the writer below is done
+# only once the calculator has opened it.
+scratch=$(mktemp -d)
+trap 'stop_all; rm -rf "$scratch"' EXIT
+mkfifo "$scratch/Compose"
+export XCOMPOSEFILE="$scratch/Compose"
+
 start_xvfb
+trap 'stop_all; rm -rf "$scratch"' EXIT
 start_calculator "$calculator"
+# Opening for writing waits for a reader; nothing is written.
+timeout 10 bash -c ': >"$XCOMPOSEFILE"' &
+writer=$!
 xdo windowfocus --sync "$WINDOW"
-sleep 0.5
+if ! wait "$writer"; then
+    echo "FAIL: the key-composition table was not read before the first key"
+    exit 1
+fi
+sleep 0.3
 if grep -q '/imageformats/' "/proc/$APP_PID/maps"; then
     echo "FAIL: image-format plugins were loaded to open the window:"
     grep -o '/[^ ]*/imageformats/[^ ]*' "/proc/$APP_PID/maps" | sort -u
     exit 1
 fi
-echo "PASS: no image-format plugin loaded"
+echo "PASS: the table was read before any key, and no image-format plugin loaded"
