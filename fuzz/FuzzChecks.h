@@ -18,13 +18,17 @@
 
 namespace fuzz {
 
-[[noreturn]] inline void Fail(const std::string& what) {
-    std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+[[noreturn]] inline void Fail(std::string_view what, std::string_view subject) {
+    std::fprintf(stderr, "fuzz check failed: %.*s: %.*s\n", static_cast<int>(what.size()),
+                 what.data(), static_cast<int>(subject.size()), subject.data());
     std::abort();
 }
 
-inline void Check(bool condition, const std::string& what) {
-    if (!condition) Fail(what);
+// The message is put together only on failure: CheckEntry checks once a
+// character of the entry after every press, and a message of the whole
+// entry built each time allocates memory cubic in the input's length.
+inline void Check(bool condition, std::string_view what, std::string_view subject = {}) {
+    if (!condition) Fail(what, subject);
 }
 
 // One of the messages EvaluatePostfix documents.
@@ -54,13 +58,12 @@ inline void CheckResultText(double value) {
     const std::string text = calc::FormatResult(value, ".");
     char* end = nullptr;
     const long double back = std::strtold(text.c_str(), &end);
-    Check(end != nullptr && *end == '\0', "the result text '" + text + "' is a number");
+    Check(end != nullptr && *end == '\0', "the result text is a number", text);
     const long double exact = value;
     const long double tolerance =
         std::max(std::fabs(exact) * 1e-14L,
                  static_cast<long double>(std::numeric_limits<double>::denorm_min()));
-    Check(std::fabs(back - exact) <= tolerance,
-          "the result text '" + text + "' reads back to the value");
+    Check(std::fabs(back - exact) <= tolerance, "the result text reads back to the value", text);
 }
 
 // The 21 buttons as entry commands, "=" last.
@@ -74,8 +77,7 @@ inline void CheckEvaluation(const std::string& postfix) {
     try {
         CheckResultText(calc::EvaluatePostfix(postfix));
     } catch (const calc::EvaluationError& error) {
-        Check(IsDocumentedMessage(error.what()),
-              std::string("a documented message: ") + error.what());
+        Check(IsDocumentedMessage(error.what()), "a documented message", error.what());
     }
 }
 
@@ -85,16 +87,16 @@ inline void CheckEntry(const std::string& text, const calc::EntryCounters& count
     Check(!text.empty(), "the entry is never empty");
     int open = 0;
     for (const char c : text) {
-        Check(calc::IsEntrySymbol(c), "the entry holds only entry symbols: " + text);
+        Check(calc::IsEntrySymbol(c), "the entry holds only entry symbols", text);
         open += c == '(' ? 1 : c == ')' ? -1 : 0;
     }
-    Check(open == counters.OpenParens, "the parentheses balance with OpenParens: " + text);
+    Check(open == counters.OpenParens, "the parentheses balance with OpenParens", text);
 
     std::string retyped = calc::StartText;
     calc::EntryCounters fresh;
     for (const char c : text) retyped = calc::ApplyEntryCommand(std::move(retyped), c, fresh);
-    Check(retyped == text, "typing the entry afresh gives it back: " + text);
-    Check(fresh == counters, "the counters are those of typing the entry: " + text);
+    Check(retyped == text, "typing the entry afresh gives it back", text);
+    Check(fresh == counters, "the counters are those of typing the entry", text);
 }
 
 // What "=" promises of an entry it may calculate.

@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calc::EntryCounters typedCounters = counters;
     TypeKeys(typed, typedCounters, pasted, pasted.size());
     fuzz::Check(typed == result.text && typedCounters == after,
-                "the paste enters what typing its keys enters: " + result.text);
+                "the paste enters what typing its keys enters", result.text);
     fuzz::Check(result.calculate == FinalEquals(pasted).has_value(), "a final \"=\" calculates");
     fuzz::CheckEntry(result.text, after);
     if (result.calculate) fuzz::CheckEquals(result.text, after);

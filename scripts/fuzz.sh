@@ -21,7 +21,12 @@ build_preset fuzz
 
 findings=build/fuzz/findings
 mkdir -p "$findings"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# ASan keeps 256 MB of freed blocks in quarantine to catch a use after free,
+# and its allocator keeps the pages of every block size the quarantine ever
+# filled: a run's resident size grows past 1 GB towards libFuzzer's 2 GB
+# limit, a false out-of-memory. An input frees far less than 64 MB, so a
+# use after free within one input is still caught.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=64"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for target in entry evaluate paste; do
     corpus=$(mktemp -d)
@@ -29,11 +34,12 @@ for target in entry evaluate paste; do
     log="$findings/${target}.log"
     echo "== ${target}_fuzzer ${limit[*]}"
     status=0
-    build/fuzz/fuzz/"${target}_fuzzer" "${limit[@]}" -max_len=4096 -print_final_stats=1 \
+    build/fuzz/fuzz/"${target}_fuzzer" "${limit[@]}" -max_len=4096 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$findings/${target}-" "$corpus" >"$log" 2>&1 || status=$?
     rm -rf "$corpus"
-    # The closing figures: executions, coverage (cov: edges, ft: features).
-    grep -E "INFO: seed corpus|DONE|stat::(number_of_executed_units|average_exec_per_sec)" "$log" || true
+    # The closing figures: executions, coverage (cov: edges, ft: features),
+    # peak resident memory.
+    grep -E "INFO: seed corpus|DONE|stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)" "$log" || true
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$log"
         echo "FAIL: ${target}_fuzzer found a fault; its input is in $findings/"
