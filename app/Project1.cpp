@@ -7,16 +7,18 @@
 
 #include "app/Identity.h"
 #include "app/InputContextWarmUp.h"
+#include "app/StandardStreams.h"
 #include "app/StartUp.h"
 #include "history/DefaultPath.h"
 #include "window/GroupBoxFrameStyle.h"
 #include "window/Unit1.h"
 
 int main(int argc, char* argv[]) {
+    const ClosedStreams closed = ReopenClosedStandardStreams();
     const CommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (command.action) {
-        case CommandLine::Action::PrintHelp: std::fputs(HelpText().c_str(), stdout); return 0;
-        case CommandLine::Action::PrintVersion: std::fputs(VersionText().c_str(), stdout); return 0;
+        case CommandLine::Action::PrintHelp: return PrintToStdout(HelpText(), closed.output);
+        case CommandLine::Action::PrintVersion: return PrintToStdout(VersionText(), closed.output);
         case CommandLine::Action::Refuse:
             std::fprintf(stderr, "%s\n", command.refusal.c_str());
             return 2;

@@ -5,33 +5,124 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "app/Identity.h"
 
 namespace {
 
-// QGuiApplication's and QApplication's options, with or without a value.
-constexpr std::string_view kQtOptionsWithValue[] = {"platform",      "platformpluginpath",
-                                                    "platformtheme", "plugin",
-                                                    "qmljsdebugger", "qwindowgeometry",
-                                                    "qwindowicon",   "qwindowtitle",
-                                                    "display",       "geometry",
-                                                    "name",          "title",
-                                                    "visual",        "style",
-                                                    "stylesheet",    "session",
-                                                    "session-id"};
-constexpr std::string_view kQtFlags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount"};
+// The forms of Qt's own options that QGuiApplication, QApplication and the
+// X11 plugin read, each with one dash or two. Anything else Qt passes over
+// without a word, so the user would be left wondering.
+constexpr std::string_view kQtOptionsWithValue[] = {"platform",        "platformpluginpath",
+                                                    "platformtheme",   "plugin",
+                                                    "qwindowgeometry", "qwindowicon",
+                                                    "qwindowtitle",    "geometry",
+                                                    "title",           "icon",
+                                                    "display",         "name",
+                                                    "visual",          "style",
+                                                    "stylesheet",      "session",
+                                                    "qmljsdebugger"};
+// The few that also take "-name=value".
+constexpr std::string_view kQtOptionsWithInlineValue[] = {"style", "stylesheet", "qmljsdebugger"};
+constexpr std::string_view kQtFlags[] = {"reverse", "nograb", "dograb", "widgetcount",
+                                         "testability"};
 
-// Qt takes "-name" and "--name" alike.
-std::string_view QtOptionName(std::string_view argument) {
-    if (argument.starts_with("--")) argument.remove_prefix(1);
-    argument.remove_prefix(1);
-    return argument.substr(0, argument.find('='));
+// "-name" or "--name" without its dashes.
+std::string_view WithoutDashes(std::string_view argument) {
+    argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
+    return argument;
 }
 
 bool Contains(const auto& names, std::string_view name) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// The length of the well-formed UTF-8 sequence of two to four bytes that
+// starts `text`, or 0 when `text` starts with ASCII or with no such sequence.
+std::size_t Utf8SequenceLength(std::string_view text) {
+    const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    // The second byte's range excludes overlong forms, surrogates and
+    // code points past U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    }
+    return length;
+}
+
+// U+0080-U+009F, which some terminals obey as control codes.
+bool IsC1Control(std::string_view sequence) {
+    return sequence.size() == 2 && static_cast<unsigned char>(sequence[0]) == 0xC2 &&
+           static_cast<unsigned char>(sequence[1]) < 0xA0;
+}
+
+// The argument as it can be shown on a terminal: control bytes, bytes that
+// are not UTF-8 and the backslash as escapes, so a refused argument cannot
+// move the cursor, recolour the terminal or hide itself.
+std::string Printable(std::string_view argument) {
+    std::string shown;
+    for (std::size_t i = 0; i < argument.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(argument[i]);
+        const std::size_t length = Utf8SequenceLength(argument.substr(i));
+        if (byte == '\\') {
+            shown += "\\\\";
+        } else if (length > 1 && !IsC1Control(argument.substr(i, length))) {
+            shown.append(argument.substr(i, length));
+            i += length - 1;
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            shown += static_cast<char>(byte);
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+        }
+    }
+    return shown;
+}
+
+// Why the Qt option at arguments[i] is refused, or nothing; steps `i` over
+// the option's value.
+std::optional<std::string> QtOptionRefusal(const std::vector<std::string>& arguments,
+                                           std::size_t& i) {
+    const std::string_view argument = arguments[i];
+    const std::string_view option = WithoutDashes(argument);
+    const std::size_t equals = option.find('=');
+    const std::string_view name = option.substr(0, equals);
+    const bool known = Contains(kQtOptionsWithValue, name);
+    if (equals != std::string_view::npos) {
+        if (Contains(kQtOptionsWithInlineValue, name)) return std::nullopt;
+        if (!known) return "unknown option '" + Printable(argument) + "'";
+        const std::string_view written =
+            argument.substr(0, argument.size() - option.size() + equals);
+        return "Qt does not read '" + Printable(argument) +
+               "'; put the value in the next argument: " + Printable(written) + " " +
+               Printable(option.substr(equals + 1));
+    }
+    if (known) {
+        if (++i == arguments.size()) return "option '" + Printable(argument) + "' needs a value";
+        return std::nullopt;
+    }
+    if (Contains(kQtFlags, name)) return std::nullopt;
+    return "unknown option '" + Printable(argument) + "'";
 }
 
 CommandLine Refuse(const std::string& why) {
@@ -85,30 +176,30 @@ void StartUpMessage(QtMsgType type, const QMessageLogContext&, const QString& te
 }  // namespace
 
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
+    // The whole line is read before acting on it, so the order of the
+    // arguments changes nothing: a refusal anywhere wins, then --help, then
+    // --version.
     CommandLine command;
+    bool help = false;
+    bool version = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--no-history") {
             command.keepHistory = false;
-            continue;
-        }
-        if (argument == "-h" || argument == "--help") return {CommandLine::Action::PrintHelp, {}};
-        if (argument == "-v" || argument == "--version") {
-            return {CommandLine::Action::PrintVersion, {}};
-        }
-        if (!argument.starts_with("-") || argument == "-" || argument == "--") {
-            return Refuse("unexpected argument '" + arguments[i] + "'");
-        }
-        const std::string_view name = QtOptionName(argument);
-        const bool inlineValue = argument.find('=') != std::string_view::npos;
-        if (Contains(kQtOptionsWithValue, name)) {
-            if (!inlineValue && ++i == arguments.size()) {
-                return Refuse("option '" + std::string(argument) + "' needs a value");
-            }
-        } else if (!Contains(kQtFlags, name)) {
-            return Refuse("unknown option '" + arguments[i] + "'");
+        } else if (argument == "-h" || argument == "--help") {
+            help = true;
+        } else if (argument == "-v" || argument == "--version") {
+            version = true;
+        } else if (!argument.starts_with("-") || argument == "-" || argument == "--") {
+            return Refuse("unexpected argument '" + Printable(argument) + "'");
+        } else if (std::optional<std::string> why = QtOptionRefusal(arguments, i)) {
+            return Refuse(*why);
         }
     }
+    if (help)
+        command.action = CommandLine::Action::PrintHelp;
+    else if (version)
+        command.action = CommandLine::Action::PrintVersion;
     return command;
 }
 

@@ -11,21 +11,37 @@ trap 'rm -rf "$data_home"' EXIT
 
 # Runs one case: name, expected status, stdout pattern, stderr pattern (each
 # an extended regular expression one line must match; "" means empty), then
-# the environment assignments and arguments after "--".
+# the environment assignments and arguments after "--". An assignment
+# stdout=FILE sends stdout there instead, stdout=closed closes it.
 expect() {
     local name="$1" status="$2" out_pattern="$3" err_pattern="$4"
     shift 4
-    local assignments=()
-    while [ "$1" != "--" ]; do assignments+=("$1"); shift; done
+    local assignments=() stdout_to=""
+    while [ "$1" != "--" ]; do
+        case "$1" in
+            stdout=*) stdout_to="${1#stdout=}" ;;
+            *) assignments+=("$1") ;;
+        esac
+        shift
+    done
     shift
     local out err got
     out=$(mktemp) err=$(mktemp)
-    env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "${assignments[@]}" \
-        timeout 20 "$calculator" "$@" >"$out" 2>"$err" </dev/null
+    [ -n "$stdout_to" ] || stdout_to="$out"
+    # The redirections sit on the command itself and the subshell's stderr
+    # is dropped, so the shell's own report of an abort goes nowhere.
+    if [ "$stdout_to" = closed ]; then
+        (env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "${assignments[@]}" \
+            timeout 20 "$calculator" "$@" >&- 2>"$err" </dev/null; exit $?) 2>/dev/null
+    else
+        (env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "${assignments[@]}" \
+            timeout 20 "$calculator" "$@" >"$stdout_to" 2>"$err" </dev/null; exit $?) 2>/dev/null
+    fi
     got=$?
     local problem=""
     [ "$got" -eq "$status" ] || problem+=" exit $got, not $status;"
-    [ "$got" -ne 134 ] || problem+=" aborted with a core dump;"
+    # QT_FATAL_WARNINGS asks for the abort.
+    [ "$got" -ne 134 ] || [ "$status" -eq 134 ] || problem+=" aborted with a core dump;"
     if [ -z "$out_pattern" ]; then [ ! -s "$out" ] || problem+=" stdout not empty;"
     else grep -Eq "$out_pattern" "$out" || problem+=" stdout does not match;"; fi
     if [ -z "$err_pattern" ]; then [ ! -s "$err" ] || problem+=" stderr not empty;"
@@ -53,6 +69,15 @@ expect "unknown option"            2 ''  "^calculator: unknown option '-x'"   --
 expect "unknown long option"       2 ''  "^calculator: unknown option '--frobnicate'" -- --frobnicate
 expect "an argument"               2 ''  "^calculator: unexpected argument '1\+2'" -- 1+2
 expect "Qt option without value"   2 ''  "needs a value"                      -- -platform
+expect "-platform=NAME, not read"  2 ''  "'-platform=offscreen'.*: -platform offscreen \(" -- -platform=offscreen
+expect "-display=NAME, not read"   2 ''  "'-display=:71'.*: -display :71 \("  -- -display=:71
+expect "extra --version"           2 ''  "unexpected argument 'extra'"        -- extra --version
+expect "--version extra"           2 ''  "unexpected argument 'extra'"        -- --version extra
+expect "control bytes escaped"     2 ''  "^calculator: unknown option '-x\\\\x1B\[2J\\\\x0A'" -- $'-x\e[2J\n'
+expect "--help into a full disk"   1 ''  "^calculator: write error: No space left on device$" stdout=/dev/full -- --help
+expect "--version into a full disk" 1 '' "^calculator: write error: No space left on device$" stdout=/dev/full -- --version
+expect "--help, stdout closed"     1 ''  "^calculator: write error: Bad file descriptor$" stdout=closed -- --help
+expect "--version, stdout closed"  1 ''  "^calculator: write error: Bad file descriptor$" stdout=closed -- --version
 expect "no DISPLAY at all"         1 ''  "$no_display"                        --
 expect "unresolvable host"         1 ''  "$no_display" DISPLAY=nohost.invalid:0 --
 expect "no such local display"     1 ''  "$no_display" DISPLAY=unix:999       --
@@ -69,6 +94,25 @@ env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" timeout 3 "$
 status=$?
 if [ "$status" -eq 124 ]; then echo "ok   -platform offscreen runs with no display"
 else echo "FAIL -platform offscreen: exit $status"; failures=$((failures + 1)); fi
+
+# Started with stdin, stdout or stderr closed, the program must not hand
+# that descriptor to the first file it opens: it holds /dev/null instead.
+reopened() {
+    local fd="$1" pid holds
+    case "$fd" in
+        0) env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "$calculator" -platform offscreen <&- >/dev/null 2>&1 & ;;
+        1) env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "$calculator" -platform offscreen </dev/null >&- 2>/dev/null & ;;
+        2) env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "$calculator" -platform offscreen </dev/null >/dev/null 2>&- & ;;
+    esac
+    pid=$!
+    sleep 2
+    holds=$(readlink "/proc/$pid/fd/$fd" || echo "nothing")
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    if [ "$holds" = /dev/null ]; then echo "ok   fd $fd closed at start holds /dev/null"
+    else echo "FAIL fd $fd closed at start holds $holds, not /dev/null"; failures=$((failures + 1)); fi
+}
+for fd in 0 1 2; do reopened "$fd"; done
 
 [ "$failures" -eq 0 ] || { echo "FAIL: $failures case(s)"; exit 1; }
 echo "PASS: every start-up case"
