@@ -2,9 +2,12 @@
 // the window, runs the loop.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/DisplayWatchdog.h"
+#include "app/HeldBackStderr.h"
 #include "app/Identity.h"
 #include "app/InputContextWarmUp.h"
 #include "app/StandardStreams.h"
@@ -25,6 +28,8 @@ int main(int argc, char* argv[]) {
         case CommandLine::Action::OpenWindow: break;
     }
     ReportStartUpFailuresInOneLine();
+    ArmDisplayWatchdog(DisplayTimeoutSeconds(std::getenv(kDisplayTimeoutVariable)),
+                       DisplayName(argc, argv), RealStderr());
     QApplication application(argc, argv);
     UseGroupBoxFrameStyle();
     // Ties the window to its desktop entry, for its icon and name on Wayland.
@@ -33,6 +38,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QString::fromLatin1(calc::identity::kProgramName));
     TForm1 form(nullptr, command.keepHistory ? history::DefaultPath() : std::string());
     form.show();
+    DisarmDisplayWatchdog();
     WarmUpInputContextWhenIdle(form);
     EndStartUp();
     return QApplication::exec();

@@ -1,5 +1,7 @@
 #include "app/StartUp.h"
 
+#include <unistd.h>
+
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/HeldBackStderr.h"
 #include "app/Identity.h"
 
 namespace {
@@ -129,14 +132,64 @@ CommandLine Refuse(const std::string& why) {
     return {CommandLine::Action::Refuse, "calculator: " + why + " (see calculator --help)"};
 }
 
-// Warnings Qt writes while it starts, shown only if the start succeeds.
+// Qt's warnings while it starts, shown only if the start succeeds.
 std::vector<std::string>& HeldBack() {
     static std::vector<std::string> messages;
     return messages;
 }
+// Set once a message had to go out at once: everything after it does too.
+bool PassThrough = false;
 
-// What failed and what to set, in one line, from what Qt said.
-std::string FailureLine(const std::string& fatal) {
+void WriteLine(int fd, std::string line) {
+    line += '\n';
+    std::string_view rest = line;
+    while (!rest.empty()) {
+        const ssize_t written = write(fd, rest.data(), rest.size());
+        if (written <= 0) return;
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Qt aborts after handing over a warning when QT_FATAL_WARNINGS is set (a
+// critical message also with QT_FATAL_CRITICALS); what was held back would
+// be lost with the process.
+bool QtMayAbortAfter(QtMsgType type) {
+    if (type == QtCriticalMsg && IsSet("QT_FATAL_CRITICALS")) return true;
+    return (type == QtWarningMsg || type == QtCriticalMsg) && IsSet("QT_FATAL_WARNINGS");
+}
+
+void WriteHeldBack() {
+    const std::string libraries = ReleaseStderr();
+    if (!libraries.empty()) {
+        [[maybe_unused]] const ssize_t written =
+            write(STDERR_FILENO, libraries.data(), libraries.size());
+    }
+    for (const std::string& message : HeldBack()) WriteLine(STDERR_FILENO, message);
+    HeldBack().clear();
+}
+
+std::string EnvironmentValue(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr ? value : "";
+}
+
+bool Mentions(const std::string& text, std::string_view what) {
+    return text.find(what) != std::string::npos;
+}
+
+bool AnyHeldBackMentions(std::string_view what) {
+    return std::any_of(HeldBack().begin(), HeldBack().end(),
+                       [what](const std::string& message) { return Mentions(message, what); });
+}
+
+// What failed and what to do, in one line, from what Qt and the libraries
+// under it said.
+std::string FailureLine(const std::string& fatal, const std::string& libraries) {
     constexpr std::string_view kNoDisplay = "could not connect to display";
     constexpr std::string_view kNoPlugin = "Could not find the Qt platform plugin";
     const std::string useDisplay =
@@ -147,10 +200,25 @@ std::string FailureLine(const std::string& fatal) {
         std::string name = message.substr(at + kNoDisplay.size());
         name.erase(0, name.find_first_not_of(' '));
         if (name.empty()) return "no display is set; " + useDisplay;
+        // Xlib's words when the server is there but will not let us in.
+        if (Mentions(libraries, "Authorization required") ||
+            Mentions(libraries, "MIT-MAGIC-COOKIE") ||
+            Mentions(libraries, "No protocol specified")) {
+            return "the X server of display " + name +
+                   " refused access (no or wrong authorization cookie); check XAUTHORITY, or "
+                   "ask the display's owner to allow you";
+        }
         return "could not connect to display " + name + "; " + useDisplay;
     }
+    if (AnyHeldBackMentions("\"wayland")) {
+        std::string name = EnvironmentValue("WAYLAND_DISPLAY");
+        if (name.empty()) name = "wayland-0";
+        return "could not connect to the Wayland display " + name +
+               "; set WAYLAND_DISPLAY to a running Wayland display, or run with -platform xcb "
+               "or -platform offscreen";
+    }
     for (const std::string& message : HeldBack()) {
-        if (message.find(kNoPlugin) == std::string::npos) continue;
+        if (!Mentions(message, kNoPlugin)) continue;
         const std::size_t open = message.find('"');
         const std::string name = message.substr(open, message.find('"', open + 1) - open + 1);
         return "no Qt platform plugin " + name +
@@ -163,12 +231,17 @@ void StartUpMessage(QtMsgType type, const QMessageLogContext&, const QString& te
     std::string message = text.toStdString();
     if (type != QtFatalMsg) {
         HeldBack().push_back(std::move(message));
+        if (PassThrough || QtMayAbortAfter(type)) {
+            PassThrough = true;
+            WriteHeldBack();
+        }
         return;
     }
-    std::string line = FailureLine(message);
+    const std::string libraries = ReleaseStderr();
+    std::string line = FailureLine(message, libraries);
     std::replace(line.begin(), line.end(), '\n', ' ');
-    std::fprintf(stderr, "calculator: cannot open the window: %s\n", line.c_str());
-    std::fflush(stderr);
+    WriteLine(STDERR_FILENO,
+              std::string(calc::identity::kProgramName) + ": cannot open the window: " + line);
     // Qt would abort next; nothing is left to clean up that the exit misses.
     std::_Exit(1);
 }
@@ -220,6 +293,9 @@ std::string HelpText() {
            "  -display NAME    the X display to open the window on\n"
            "Qt's other options work as in every Qt program.\n"
            "\n"
+           "CALCULATOR_DISPLAY_TIMEOUT=SECONDS sets how long to wait for the display\n"
+           "to answer (default 10; 0 waits for ever).\n"
+           "\n"
            "The history (Ctrl+H) is kept in $XDG_DATA_HOME/calculator/history.txt\n"
            "(~/.local/share/calculator/history.txt when XDG_DATA_HOME is not set).\n"
            "\n"
@@ -233,10 +309,12 @@ std::string VersionText() {
     return std::string(calc::identity::kProgramName) + " " + calc::identity::kVersion + "\n";
 }
 
-void ReportStartUpFailuresInOneLine() { qInstallMessageHandler(StartUpMessage); }
+void ReportStartUpFailuresInOneLine() {
+    qInstallMessageHandler(StartUpMessage);
+    HoldBackStderr();
+}
 
 void EndStartUp() {
     qInstallMessageHandler(nullptr);
-    for (const std::string& message : HeldBack()) std::fprintf(stderr, "%s\n", message.c_str());
-    HeldBack().clear();
+    WriteHeldBack();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DisplayWatchdog.h"
 #include "app/Identity.h"
 
 namespace {
@@ -89,6 +90,23 @@ TEST(ReadCommandLine, NoHistoryAnywhereAmongTheOptions) {
     EXPECT_TRUE(ReadCommandLine({"-platform", "offscreen"}).keepHistory);
     EXPECT_FALSE(ReadCommandLine({"--no-history"}).keepHistory);
     EXPECT_FALSE(ReadCommandLine({"-platform", "offscreen", "--no-history"}).keepHistory);
+}
+
+TEST(DisplayTimeoutSeconds, WholeSecondsOrTheDefault) {
+    struct Case {
+        int line;
+        const char* value;
+        unsigned seconds;
+    };
+    const Case cases[] = {
+        {__LINE__, nullptr, 10}, {__LINE__, "", 10},   {__LINE__, "3", 3},
+        {__LINE__, "0", 0},      {__LINE__, "-1", 10}, {__LINE__, "2.5", 10},
+        {__LINE__, "x", 10},     {__LINE__, " 3", 10}, {__LINE__, "99999999999", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(DisplayTimeoutSeconds(c.value), c.seconds);
+    }
 }
 
 TEST(VersionText, NamesTheProgramAndTheProjectVersion) {

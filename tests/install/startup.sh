@@ -86,6 +86,15 @@ expect "bogus Wayland, no DISPLAY" 1 ''  "$no_display" WAYLAND_DISPLAY=bogus  --
 expect "bogus platform plugin"     1 ''  "$no_display" QT_QPA_PLATFORM=bogus  --
 expect "xcb with no display"       1 ''  "$no_display" QT_QPA_PLATFORM=xcb    --
 expect "-platform bogus"           1 ''  "$no_display"                        -- -platform bogus
+if [ -e "$(qtpaths6 --plugin-dir 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)/platforms/libqwayland-generic.so" ]; then
+    expect "bad Wayland display"   1 ''  "^calculator: cannot open the window: could not connect to the Wayland display bogus; " \
+        QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=bogus --
+else
+    echo "FAIL bad Wayland display: the Wayland platform plugin is not installed (scripts/install-deps.sh)"
+    failures=$((failures + 1))
+fi
+# A warning held back until the window opens is written before Qt aborts on it.
+expect "QT_FATAL_WARNINGS"         134 '' "XDG_RUNTIME_DIR"  QT_FATAL_WARNINGS=1 -- -platform offscreen
 
 # -platform offscreen opens the window with no display: it is still running
 # when timeout ends it (status 124).

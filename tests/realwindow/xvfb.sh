@@ -13,6 +13,7 @@ window_title() {
     LC_ALL=C.UTF-8 xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 
+# Starts Xvfb; arguments go to Xvfb (-auth FILE ...).
 start_xvfb() {
     if ! command -v Xvfb >/dev/null; then
         echo "SKIP: Xvfb is not installed"
@@ -20,7 +21,7 @@ start_xvfb() {
     fi
     local fdfile
     fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$fdfile" 2>/dev/null &
     XVFB_PID=$!
     trap stop_all EXIT
     for _ in $(seq 100); do

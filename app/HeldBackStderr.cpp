@@ -1,0 +1,57 @@
+#include "app/HeldBackStderr.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+struct Held {
+    int saved = -1;   // the real stderr, while held back
+    int memory = -1;  // what fd 2 points at meanwhile
+};
+
+Held& Current() {
+    static Held held;
+    return held;
+}
+
+}  // namespace
+
+void HoldBackStderr() {
+    Held& held = Current();
+    if (held.saved != -1) return;
+    std::fflush(stderr);
+    const int memory = memfd_create("calculator-stderr", MFD_CLOEXEC);
+    if (memory == -1) return;
+    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (saved == -1 || dup2(memory, STDERR_FILENO) == -1) {
+        if (saved != -1) close(saved);
+        close(memory);
+        return;
+    }
+    held = {saved, memory};
+}
+
+std::string ReleaseStderr() {
+    Held& held = Current();
+    if (held.saved == -1) return {};
+    std::fflush(stderr);
+    dup2(held.saved, STDERR_FILENO);
+    close(held.saved);
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    off_t at = 0;
+    while ((got = pread(held.memory, buffer, sizeof buffer, at)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+        at += got;
+    }
+    close(held.memory);
+    held = {};
+    return text;
+}
+
+int RealStderr() { return Current().saved != -1 ? Current().saved : STDERR_FILENO; }
