@@ -4,7 +4,9 @@
 //   soak_run [presses=1000000] [report_every=100000]
 // Exits 1 when memory grew by more than 16 MiB from the first report to the
 // last.
+#ifdef __linux__
 #include <unistd.h>
+#endif
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,12 +23,18 @@ namespace {
 
 int BoxesClosed = 0;
 
+// The resident memory, or -1 where it is not known: only Linux's /proc is
+// read, so elsewhere the run checks nothing but that it completes.
 long ResidentKiB() {
+#ifdef __linux__
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
     long resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+#else
+    return -1;
+#endif
 }
 
 // "=" is the one button that can raise a box (an error of the evaluation).
