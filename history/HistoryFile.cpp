@@ -18,11 +18,11 @@
 namespace history {
 namespace {
 
+#if defined(Q_OS_UNIX)
+
 std::string Failure(const char* what, const std::string& path, int error) {
     return std::string(what) + " " + path + ": " + std::strerror(error);
 }
-
-#if defined(Q_OS_UNIX)
 
 FileId IdOf(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};

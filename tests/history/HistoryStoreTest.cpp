@@ -167,6 +167,37 @@ TEST_F(HistoryFolderTest, TwoProcessesAppendingAtOnceLoseAndTearNoRecord) {
     }
 }
 
+TEST_F(HistoryFolderTest, RewritesWhileAnotherProcessAppendsLoseNoneOfItsRecords) {
+    constexpr int kMine = 40;
+    constexpr int kTheirs = 1000;
+    HistoryStore mine(FilePath());
+    for (int i = 0; i < kMine; ++i) mine.Add(Calculation("mine" + std::to_string(i), "1"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HistoryStore theirs(FilePath());
+        for (int i = 0; i < kTheirs; ++i)
+            theirs.Add(Calculation("theirs" + std::to_string(i), "1"));
+        ::_exit(theirs.SaveProblem().empty() ? 0 : 1);
+    }
+    // Delete this window's records one at a time while the other appends.
+    for (int removed = 0; removed < kMine; ++removed) {
+        mine.Refresh();
+        std::size_t row = 0;
+        while (mine.At(row).entry.rfind("mine", 0) != 0) ++row;
+        ASSERT_TRUE(mine.Remove({row})) << mine.RewriteProblem();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    HistoryStore after(FilePath());
+    after.Refresh();
+    EXPECT_EQ(after.SkippedLines(), 0u);
+    ASSERT_EQ(after.size(), static_cast<std::size_t>(kTheirs));
+    for (int i = 0; i < kTheirs; ++i)
+        EXPECT_EQ(after.At(static_cast<std::size_t>(i)).entry, "theirs" + std::to_string(i));
+}
+
 TEST(SessionOnlyHistory, ReadsAndWritesNothing) {
     HistoryStore store("");
     store.Refresh();

@@ -83,7 +83,7 @@ TEST(RecordFormat, RefusesLinesThatAreNoRecord) {
         {__LINE__, "2026-12-22T18:50:02+08:00\t1\\x2\t1,2,+,\t=\t3"},
         {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\r\t1,2,+,\t=\t3"},
         {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t=\t3\x7f"},
-        {__LINE__, std::string("2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t=\t3\0", 45)},
+        {__LINE__, good + std::string(1, '\0')},
         {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t=\t\xff\xfe"},
         {__LINE__, "2026-12-22T18:50:02+08:00\t\xe7\xae\t1,2,+,\t=\t3"},
         {__LINE__, good + std::string(history::kMaxLineBytes, '0')},
