@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <exception>
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "ui_Unit1.h"
 #include "window/ErrorBox.h"
 #include "window/HistoryWindow.h"
+#include "window/TextField.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -136,17 +138,50 @@ void TForm1::KeepEntryUnselectedOnFocus() {
 void TForm1::Run(Handler handler) {
     try {
         (this->*handler)();
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
     } catch (const std::exception& error) {
         ShowApplicationError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void TForm1::ReportOutOfMemory() {
+    // By now the handler's temporaries are freed, so the box usually fits;
+    // if not even it does, the window goes on without it rather than end.
+    try {
+        ShowApplicationBox(this, OutOfMemoryText());
+    } catch (const std::bad_alloc&) {
     }
 }
 
 // ---- The button handlers --------------------------------------------------
 
 void TForm1::EditEntry(char command) {
-    // The field is laid out again only when the text changed.
-    if (calc::EditEntryText(EntryText, command, Counters)) {
-        ui->InputSec->setText(FromAscii(EntryText));
+    if (command == calc::kClearCommand) {
+        // The field drops the old text first: when it cannot, the entry
+        // still has it too.
+        if (EntryText != calc::StartText) ui->InputSec->setText(FromAscii(calc::StartText));
+        calc::EditEntryText(EntryText, command, Counters);
+        return;
+    }
+    // With room for one more symbol the engine edits in place and cannot
+    // fail; what it changes (the counters, the last character) is kept to
+    // undo the edit if the field cannot show it.
+    EntryText.reserve(EntryText.size() + 1);
+    const calc::EntryCounters counters = Counters;
+    const std::string before = EntryText.substr(EntryText.size() - 1);
+    const std::size_t size = EntryText.size();
+    if (!calc::EditEntryText(EntryText, command, Counters)) return;
+    try {
+        // Every command but clear changes only the last character, adds one,
+        // or replaces a one-character entry: only the end of the field changes.
+        const std::size_t from = EntryText.size() > size ? size : EntryText.size() - 1;
+        ui->InputSec->ReplaceTail(static_cast<qsizetype>(from), FromAscii(EntryText.substr(from)));
+    } catch (const std::bad_alloc&) {
+        EntryText.resize(size - 1);
+        EntryText += before;
+        Counters = counters;
+        throw;
     }
 }
 
@@ -179,20 +214,25 @@ void TForm1::NCaculateClick() {
         return;
     }
     // The field holds the whole postfix text, so evaluating this string is
-    // evaluating exactly what the field shows.
+    // evaluating exactly what the field shows. Every text is made before any
+    // field changes, so running out of memory changes none.
     const std::string postfix = calc::PostfixOfEntry(EntryText);
-    ui->LOutput->setText(FromAscii(postfix));
+    const QString postfixShown = FromAscii(postfix);
     const std::string separator = QLocale::system().decimalPoint().toStdString();
     std::string result;
     try {
         result = calc::ResultOfPostfix(postfix, separator);
     } catch (const calc::EvaluationError& error) {
-        // Recorded before the box shows, with the message as the box words it.
+        // Reported with the new postfix text shown, and recorded before the
+        // box shows, with the message as the box words it.
+        ui->LOutput->setText(postfixShown);
         RecordCalculation(postfix, ErrorBoxText(QString::fromUtf8(error.what())).toStdString(),
                           true);
         throw;
     }
-    ui->ResultOutput->setText(FromUtf8(result));
+    const QString resultShown = FromUtf8(result);
+    ui->LOutput->setText(postfixShown);
+    ui->ResultOutput->setText(resultShown);
     RecordCalculation(postfix, result, false);
 }
 
@@ -274,7 +314,7 @@ bool TForm1::CopyOrPaste(QObject* focused, const QKeyEvent& key) {
     if (key.matches(QKeySequence::Copy)) {
         // A selection is copied by the field itself, as everywhere.
         const auto* field = qobject_cast<const QLineEdit*>(focused);
-        if (field == nullptr || !field->hasSelectedText()) CopyResult();
+        if (field == nullptr || !field->hasSelectedText()) Run(&TForm1::CopyResult);
         return true;
     }
     return false;
@@ -283,17 +323,27 @@ bool TForm1::CopyOrPaste(QObject* focused, const QKeyEvent& key) {
 void TForm1::PasteClipboard() { PasteText(QGuiApplication::clipboard()->text()); }
 
 void TForm1::PasteText(const QString& pasted) {
-    if (pasted.isEmpty()) return;
-    calc::PasteResult result = calc::PasteIntoEntry(EntryText, pasted.toStdU32String(), Counters);
+    // The paste works on copies of the counters and the text, and the field's
+    // text is made before anything changes: running out of memory on the way
+    // leaves the entry, its counters and the field as they were.
+    calc::EntryCounters counters = Counters;
+    calc::PasteResult result;
+    {
+        const std::u32string typed = pasted.toStdU32String();
+        if (typed.empty()) return;
+        result = calc::PasteIntoEntry(EntryText, typed, counters);
+    }
     if (result.refusal) {
         ShowApplicationBox(this, PasteRefusalText(*result.refusal));
         return;
     }
     // One write of the field however long the paste was.
     if (result.text != EntryText) {
+        const QString shown = FromAscii(result.text);
+        ui->InputSec->setText(shown);
         EntryText = std::move(result.text);
-        ui->InputSec->setText(FromAscii(EntryText));
     }
+    Counters = counters;
     if (result.calculate) ui->NCaculate->click();
 }
 
@@ -308,19 +358,7 @@ namespace {
 
 // The field's standard menu with the items added here below it, in the
 // order they were added.
-void AddToContextMenu(QLineEdit& field, QAction* extra) {
-    field.addAction(extra);
-    if (field.contextMenuPolicy() == Qt::CustomContextMenu) return;
-    field.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&field, &QWidget::customContextMenuRequested, &field,
-                     [&field](const QPoint& at) {
-                         QMenu* menu = field.createStandardContextMenu();
-                         menu->setAttribute(Qt::WA_DeleteOnClose);
-                         menu->addSeparator();
-                         menu->addActions(field.actions());
-                         menu->popup(field.mapToGlobal(at));
-                     });
-}
+void AddToContextMenu(TextField& field, QAction* extra) { field.AddMenuAction(extra); }
 
 }  // namespace
 
@@ -330,10 +368,11 @@ void TForm1::WireContextMenus() {
     connect(paste, &QAction::triggered, this, [this] { Run(&TForm1::PasteClipboard); });
     AddToContextMenu(*ui->InputSec, paste);
     auto* copyResult = new QAction(CopyResultActionText(), this);
-    connect(copyResult, &QAction::triggered, this, &TForm1::CopyResult);
+    connect(copyResult, &QAction::triggered, this, [this] { Run(&TForm1::CopyResult); });
     AddToContextMenu(*ui->ResultOutput, copyResult);
-    for (QLineEdit* field : {ui->InputSec, ui->States, ui->LOutput, ui->ResultOutput}) {
+    for (TextField* field : {ui->InputSec, ui->States, ui->LOutput, ui->ResultOutput}) {
         AddToContextMenu(*field, historyAction);
+        connect(field, &TextField::OutOfMemory, this, &TForm1::ReportOutOfMemory);
     }
 }
 

@@ -73,6 +73,8 @@ private:
     // Every handler runs through here: an error it raises is reported in a
     // box and the window goes on, so nothing unwinds through Qt.
     void Run(Handler handler);
+    // Says in a box that memory ran out and nothing changed.
+    void ReportOutOfMemory();
 
     // The button handlers.
     void EditEntry(char command);

@@ -27,6 +27,10 @@ QString PasteActionText() { return QStringLiteral("貼上"); }
 QString CopyResultActionText() { return QStringLiteral("複製結果"); }
 QString HistoryActionText() { return QStringLiteral("歷史紀錄…"); }
 
+QString OutOfMemoryText() {
+    return QStringLiteral("記憶體不足：這項操作沒有執行，各欄內容維持原狀。");
+}
+
 QString PasteRefusalText(const calc::PasteRefusal& refusal) {
     return QStringLiteral("無法貼上：第 %1 個字元「%2」%3；算式沒有改變。")
         .arg(static_cast<qulonglong>(refusal.position))

@@ -12,6 +12,10 @@ QString CopyResultActionText();
 // The fields' menu item that opens the history window.
 QString HistoryActionText();
 
+// What the box says when an edit, a paste or "=" ran out of memory and so
+// changed nothing.
+QString OutOfMemoryText();
+
 // What the box says when a paste is refused: the character and where it
 // stands in the pasted text, why it stopped the paste, and that the entry
 // did not change. Invisible characters are named by their code (U+0008).
