@@ -36,6 +36,18 @@ double MillisecondsSince(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
 
+// Milliseconds since the driver launched this process: it passes its
+// CLOCK_MONOTONIC reading in nanoseconds as FIRST_PAINT_LAUNCH_NS, so the time
+// before main (loading the libraries) counts too; -1 without it.
+double MillisecondsSinceLaunch() {
+    const char* launch = std::getenv("FIRST_PAINT_LAUNCH_NS");
+    if (launch == nullptr) return -1;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double nowNs = static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+    return (nowNs - std::strtod(launch, nullptr)) / 1e6;
+}
+
 // The CPU time the process has used since exec, dynamic loading included;
 // steadier than wall time on a busy machine.
 double ProcessCpuMilliseconds() {
@@ -105,9 +117,10 @@ private:
         if (painting && !painted) {
             painted = true;
             std::printf(
-                "cpu_ms=%.2f paint_ms=%.2f application_ms=%.2f window_ms=%.2f shown_ms=%.2f %s",
-                ProcessCpuMilliseconds(), MillisecondsSince(Start), Marks.application, Marks.window,
-                Marks.shown, Memory().constData());
+                "launch_ms=%.2f cpu_ms=%.2f paint_ms=%.2f application_ms=%.2f window_ms=%.2f "
+                "shown_ms=%.2f %s",
+                MillisecondsSinceLaunch(), ProcessCpuMilliseconds(), MillisecondsSince(Start),
+                Marks.application, Marks.window, Marks.shown, Memory().constData());
             if (keysLeft == 0) {
                 std::printf("\n");
                 std::fflush(stdout);

@@ -2,7 +2,8 @@
 """First paint, memory and key costs of the calculator next to a bare Qt window
 with the same widgets, on a private Xvfb display.
 
-    bench/first_paint.py [--runs 15] [--keys 10] [--probe PATH] [NAME=VALUE ...]
+    bench/first_paint.py [--runs 15] [--keys 10] [--probe PATH] [--before [LABEL=]PATH ...]
+                         [NAME=VALUE ...]
 
 Runs first_paint_probe for the two windows in turn (interleaved, so a busy
 machine slows both alike) and prints the medians and the ratios. NAME=VALUE
@@ -39,6 +40,7 @@ def fields(line):
 
 
 def first_paint(probe, window, env):
+    env = dict(env, FIRST_PAINT_LAUNCH_NS=str(time.clock_gettime_ns(time.CLOCK_MONOTONIC)))
     start = time.perf_counter()
     process = subprocess.Popen([probe, window], env=env, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL, text=True)
@@ -73,13 +75,15 @@ def main():
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--keys", type=int, default=10)
     parser.add_argument("--probe", default=DEFAULT_PROBE)
-    parser.add_argument("--before", help="another build's probe, run as a third column")
+    parser.add_argument("--before", action="append", default=[], metavar="[LABEL=]PROBE",
+                        help="another build's probe, run as one more column (repeatable)")
     parser.add_argument("environment", nargs="*")
     args = parser.parse_args()
     # (column, probe, window)
     columns = [("calculator", args.probe, "calculator"), ("bare", args.probe, "bare")]
-    if args.before:
-        columns.append(("before", args.before, "calculator"))
+    for i, item in enumerate(args.before):
+        label, _, path = item.rpartition("=")
+        columns.append((label or f"before{i + 1 if i else ''}", path, "calculator"))
     server, display = start_xvfb()
     try:
         env = dict(os.environ, DISPLAY=display)
@@ -94,7 +98,7 @@ def main():
         median = {column: {} for column in runs}
         for column, results in runs.items():
             median[column]["wall_ms"] = statistics.median(r[0] for r in results)
-            for key in ("cpu_ms", "paint_ms", "application_ms", "window_ms", "shown_ms",
+            for key in ("launch_ms", "cpu_ms", "paint_ms", "application_ms", "window_ms", "shown_ms",
                         "rss_kb", "hwm_kb"):
                 median[column][key] = statistics.median(float(r[1][key]) for r in results)
         print(f"{args.runs} interleaved runs, medians; ratio = column / bare")
