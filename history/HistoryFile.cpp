@@ -94,7 +94,13 @@ Locked OpenLocked(const std::string& path, int flags) {
             return {Descriptor(), {}, Failure("cannot lock", path, errno)};
         }
         struct stat now {};
-        if (::stat(path.c_str(), &now) == 0 && IdOf(now) == IdOf(locked.info)) return locked;
+        if (::stat(path.c_str(), &now) != 0 || !(IdOf(now) == IdOf(locked.info))) continue;
+        // The size as it is under the lock: whoever held it before may have
+        // appended since the file was opened.
+        if (::fstat(locked.fd.get(), &locked.info) != 0) {
+            return {Descriptor(), {}, Failure("cannot examine", path, errno)};
+        }
+        return locked;
     }
     return {Descriptor(), {}, "cannot lock " + path + ": it keeps being replaced"};
 }

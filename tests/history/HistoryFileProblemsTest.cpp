@@ -1,5 +1,8 @@
 #include <unistd.h>
+
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 
 #include "HistoryFixture.h"
 
@@ -14,7 +17,8 @@ TEST_F(HistoryFolderTest, AFileThatCannotBeWrittenKeepsRecordsInMemoryAndSaysWhy
         int line;
         const char* what;
         std::function<std::string()> make;
-        const char* reason;
+        // The reason as the system words it in the present locale.
+        int reason;
     };
     const Case cases[] = {
         {__LINE__, "a folder in its place",
@@ -23,20 +27,20 @@ TEST_F(HistoryFolderTest, AFileThatCannotBeWrittenKeepsRecordsInMemoryAndSaysWhy
              QDir().mkpath(QString::fromStdString(path));
              return path;
          },
-         "Is a directory"},
+         EISDIR},
         {__LINE__, "a full disk",
          [this] {
              const std::string path = PathOf("full");
              EXPECT_EQ(::symlink("/dev/full", path.c_str()), 0);
              return path;
          },
-         "No space left on device"},
+         ENOSPC},
         {__LINE__, "a file below a plain file",
          [this] {
              Write(PathOf("plain"), "");
              return PathOf("plain/history.txt");
          },
-         "Not a directory"},
+         ENOTDIR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.line) + " " + c.what);
@@ -45,7 +49,7 @@ TEST_F(HistoryFolderTest, AFileThatCannotBeWrittenKeepsRecordsInMemoryAndSaysWhy
         store.Refresh();
         store.Add(Calculation("1+2", "3"));
         const std::string first = store.SaveProblem();
-        EXPECT_NE(first.find(c.reason), std::string::npos) << first;
+        EXPECT_NE(first.find(std::strerror(c.reason)), std::string::npos) << first;
         EXPECT_NE(first.find(path), std::string::npos) << first;
         store.Add(Calculation("2+2", "4"));
         EXPECT_EQ(store.SaveProblem(), first) << "said once";
@@ -61,10 +65,10 @@ TEST_F(HistoryFolderTest, AFileWithoutPermissionsIsNeitherReadNorWrittenAndLeftA
     QFile::setPermissions(QString::fromStdString(FilePath()), QFile::Permissions());
     HistoryStore store(FilePath());
     store.Refresh();
-    EXPECT_NE(store.ReadProblem().find("Permission denied"), std::string::npos)
+    EXPECT_NE(store.ReadProblem().find(std::strerror(EACCES)), std::string::npos)
         << store.ReadProblem();
     store.Add(Calculation("2", "2"));
-    EXPECT_NE(store.SaveProblem().find("Permission denied"), std::string::npos)
+    EXPECT_NE(store.SaveProblem().find(std::strerror(EACCES)), std::string::npos)
         << store.SaveProblem();
     EXPECT_EQ(store.size(), 1u);
     QFile::setPermissions(QString::fromStdString(FilePath()), QFile::ReadOwner | QFile::WriteOwner);

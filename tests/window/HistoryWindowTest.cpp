@@ -6,6 +6,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 #include "FormFixture.h"
 
@@ -311,7 +313,9 @@ TEST_F(HistoryTest, AHistoryThatCannotBeSavedSaysWhyOnceInItsOwnWindow) {
     const QString notice =
         HistoryWindow()->findChild<QLabel*>(QStringLiteral("HistoryNotice"))->text();
     EXPECT_EQ(notice.count(QStringLiteral("無法儲存")), 1) << notice.toStdString();
-    EXPECT_TRUE(notice.contains("Is a directory")) << notice.toStdString();
+    // The system's reason, in the language it speaks.
+    EXPECT_TRUE(notice.contains(QString::fromLocal8Bit(std::strerror(EISDIR))))
+        << notice.toStdString();
 }
 
 }  // namespace
