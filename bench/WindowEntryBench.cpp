@@ -1,7 +1,7 @@
 // What one button press, one "=" and one paste cost in the real window
-// (offscreen) as the entry grows from 10 to 10^6 symbols. The press and "="
-// should stay within a frame; what grows with the entry is the field's own
-// layout of its text.
+// (offscreen) as the entry grows from 10 to 10^7 symbols, beside what "="
+// costs the engine alone on the same entries. A press should cost the same
+// at every length; "=" and a paste what the engine's linear work costs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <string>
+
+#include <sys/resource.h>
+
+#include "engine/EqualsCommand.h"
 
 #include "window/Unit1.h"
 
@@ -21,6 +25,8 @@ QString Ones(std::int64_t symbols) {
     while (static_cast<std::int64_t>(entry.size()) + 2 <= symbols) entry += "+1";
     return QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size()));
 }
+
+std::string OnesAscii(std::int64_t symbols) { return Ones(symbols).toStdString(); }
 
 QPushButton* Button(const TForm1& form, const char* name) {
     return form.findChild<QPushButton*>(QString::fromLatin1(name));
@@ -34,7 +40,7 @@ void Paste(TForm1& form, const QString& text) {
 
 // A shown window whose entry holds `symbols` symbols.
 std::unique_ptr<TForm1> WindowWithEntry(std::int64_t symbols) {
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<TForm1>(nullptr, "");
     form->show();
     Paste(*form, Ones(symbols));
     QApplication::processEvents();
@@ -79,8 +85,41 @@ void BM_Equals(benchmark::State& state) {
     SetSymbols(state);
 }
 
+// "=" without the window: conversion, evaluation and the result text.
+void BM_EqualsEngineAlone(benchmark::State& state) {
+    const std::string entry = OnesAscii(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(calc::ResultOfPostfix(calc::PostfixOfEntry(entry), "."));
+    }
+    SetSymbols(state);
+}
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The memory one paste needs over the shown, empty window, in bytes per
+// pasted symbol: the growth of the process's peak resident size, the pasted
+// text itself included. Registered first, so no earlier benchmark has
+// raised the peak already.
+void BM_PastePeakMemory(benchmark::State& state) {
+    TForm1 form(nullptr, "");
+    form.show();
+    QApplication::processEvents();
+    const long before = PeakResidentKilobytes();
+    for (auto _ : state) {
+        Paste(form, Ones(state.range(0)));
+        QApplication::processEvents();
+    }
+    state.counters["bytes_per_symbol"] = static_cast<double>(PeakResidentKilobytes() - before) *
+                                         1024.0 / static_cast<double>(state.range(0));
+    SetSymbols(state);
+}
+
 void BM_Paste(benchmark::State& state) {
-    TForm1 form;
+    TForm1 form(nullptr, "");
     form.show();
     const QString text = Ones(state.range(0));
     QPushButton* clear = Button(form, "NClearAll");
@@ -96,6 +135,11 @@ void BM_Paste(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Press)->RangeMultiplier(10)->Range(10, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Equals)->RangeMultiplier(10)->Range(10, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Paste)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PastePeakMemory)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Press)->RangeMultiplier(10)->Range(10, 10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Equals)->RangeMultiplier(10)->Range(10, 10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualsEngineAlone)
+    ->RangeMultiplier(10)
+    ->Range(10, 10000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste)->RangeMultiplier(10)->Range(1000, 10000000)->Unit(benchmark::kMillisecond);

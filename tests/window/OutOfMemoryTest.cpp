@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QClipboard>
+#include <cstdlib>
 #include <fstream>
 
 #include "FormFixture.h"
@@ -29,12 +30,23 @@ QString Ones(qsizetype symbols) {
     return text;
 }
 
+// Whether the limit holds: an emulator such as qemu-user ignores it.
+bool LimitIsInForce() {
+    // Kept in a volatile so the compiler cannot drop the allocation.
+    static void* volatile block = nullptr;
+    block = std::malloc(kAddressSpaceLimit);
+    const bool refused = block == nullptr;
+    std::free(block);
+    return refused;
+}
+
 class OutOfMemoryTest : public FormTest {
 protected:
     void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__)
         GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit an address-space limit";
 #endif
+        if (!LimitIsInForce()) GTEST_SKIP() << "the address-space limit is not in force here";
         FormTest::SetUp();
         ClickButtons("1 + 2 =");
         before = Fields();
