@@ -129,6 +129,9 @@ void HistoryStore::Add(const Record& record) {
             if (fileAt >= 0) ownSinceRead_.insert(fileAt);
         }
     }
+    // Until the first read the file holds it; the list keeps only what
+    // never reached the file, so a window never opened costs no memory.
+    if (fileAt >= 0 && !loaded_) return;
     rows_.push_back({arena_.size(), line.size() - 1, fileAt});
     arena_.append(line, 0, line.size() - 1);
 }

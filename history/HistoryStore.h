@@ -27,8 +27,10 @@ public:
     void Refresh();
 
     // Appends `record` to the file, on disk before this returns, and to the
-    // list. When it cannot be saved it is kept in the list all the same and
-    // the reason is noted (SaveProblem). Never throws except std::bad_alloc.
+    // list (before the first Refresh, only when it is not on disk: the
+    // Refresh reads it). When it cannot be saved it is kept in the list all
+    // the same and the reason is noted (SaveProblem). Never throws except
+    // std::bad_alloc.
     void Add(const Record& record);
 
     std::size_t size() const { return rows_.size(); }

@@ -44,6 +44,7 @@ TEST_F(HistoryFolderTest, RecordsAddedBeforeTheFirstReadAreListedOnce) {
     Write(FilePath(), LineOf("1", "1"));
     HistoryStore store(FilePath());
     store.Add(Calculation("2", "2"));
+    EXPECT_EQ(store.size(), 0u) << "until it is read, the file holds it, not memory";
     store.Refresh();
     store.Refresh();
     EXPECT_EQ(Listed(store), (Rows{"1 = 1", "2 = 2"}));
