@@ -14,6 +14,7 @@
 #include "app/StartUp.h"
 #include "history/DefaultPath.h"
 #include "window/GroupBoxFrameStyle.h"
+#include "window/ToolkitTranslation.h"
 #include "window/Unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName()));
     // The history's folder is named after the program, not its file name.
     QCoreApplication::setApplicationName(QString::fromLatin1(calc::identity::kProgramName));
+    // Without it Qt's own texts stay English beside Chinese captions.
+    InstallToolkitTranslation(application);
     TForm1 form(nullptr, command.keepHistory ? history::DefaultPath() : std::string());
     form.show();
     DisarmDisplayWatchdog();

@@ -14,6 +14,7 @@ packages=(
     clang libclang-rt-14-dev                # the fuzz targets (libFuzzer, ASan, UBSan)
     fonts-noto-cjk                          # Traditional Chinese glyphs for the captions
     fonts-dejavu-core                       # the window's font, DejaVu Sans
+    qt6-translations-l10n                   # Qt's own texts (menus, box buttons) in Traditional Chinese
     xvfb xauth xdotool x11-utils xclip      # the real-window test
     dbus dbus-bin at-spi2-core python3-pyatspi  # reading the window through the accessibility bus
     locales                                 # the test locales below

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QShortcut>
 #include <exception>
 #include <limits>
 #include <new>
@@ -19,7 +20,9 @@
 #include "engine/Paste.h"
 #include "engine/Symbols.h"
 #include "ui_Unit1.h"
+#include "window/AppIcon.h"
 #include "window/ErrorBox.h"
+#include "window/HelpWindow.h"
 #include "window/HistoryWindow.h"
 #include "window/TextField.h"
 #include "window/WindowTexts.h"
@@ -64,11 +67,14 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
       historyAction(new QAction(HistoryActionText(), this)) {
     ui->setupUi(this);
     move(194, 108);
+    SetIconAfterFirstPaint(*this);
+    FixTheSize();
     LiftLengthLimits(*this);
     WireButtons();
     WireKeys();
     WireHistory();
     WireContextMenus();
+    WireWindowKeys();
     KeepEntryUnselectedOnFocus();
     FormCreate();
 }
@@ -362,16 +368,26 @@ void AddToContextMenu(TextField& field, QAction* extra) { field.AddMenuAction(ex
 
 }  // namespace
 
-// Paste on the entry field's menu, copy of the result on the result field's.
+// Paste on the entry field's menu, copy of the result on the result field's,
+// and help and About on every field's.
 void TForm1::WireContextMenus() {
     auto* paste = new QAction(PasteActionText(), this);
     connect(paste, &QAction::triggered, this, [this] { Run(&TForm1::PasteClipboard); });
-    AddToContextMenu(*ui->InputSec, paste);
     auto* copyResult = new QAction(CopyResultActionText(), this);
     connect(copyResult, &QAction::triggered, this, [this] { Run(&TForm1::CopyResult); });
+    AddToContextMenu(*ui->InputSec, paste);
     AddToContextMenu(*ui->ResultOutput, copyResult);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    auto* showHelp = new QAction(HelpActionText(), this);
+    connect(showHelp, &QAction::triggered, this, &TForm1::ShowHelp);
+    auto* about = new QAction(AboutActionText(), this);
+    connect(about, &QAction::triggered, this, [this] { ShowAboutBox(this); });
     for (TextField* field : {ui->InputSec, ui->States, ui->LOutput, ui->ResultOutput}) {
         AddToContextMenu(*field, historyAction);
+        AddToContextMenu(*field, separator);
+        AddToContextMenu(*field, showHelp);
+        AddToContextMenu(*field, about);
         connect(field, &TextField::OutOfMemory, this, &TForm1::ReportOutOfMemory);
     }
 }
@@ -405,4 +421,89 @@ void TForm1::RecallEntry(const QString& entry) {
     Counters = counters;
     EntryText = std::move(typed.text);
     ui->InputSec->setText(FromAscii(EntryText));
+}
+
+// ---- Size, window keys and help -------------------------------------------
+
+namespace {
+
+// Ctrl+Q and Ctrl+W everywhere, and whatever else the platform closes a
+// window or quits with (Ctrl+F4 ...).
+QList<QKeySequence> CloseKeys() {
+    QList<QKeySequence> keys = {QKeySequence(Qt::CTRL | Qt::Key_Q),
+                                QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (auto standard : {QKeySequence::Quit, QKeySequence::Close}) {
+        for (const QKeySequence& key : QKeySequence::keyBindings(standard)) {
+            if (!keys.contains(key)) keys.append(key);
+        }
+    }
+    return keys;
+}
+
+QString KeyNames(const QList<QKeySequence>& keys) {
+    QStringList names;
+    for (const QKeySequence& key : keys) names.append(key.toString(QKeySequence::NativeText));
+    return names.join(QStringLiteral("、"));
+}
+
+QString KeyName(char32_t c) {
+    if (c == calc::kBackSpaceCommand) return QStringLiteral("Backspace");
+    return QString::fromUcs4(&c, 1);
+}
+
+}  // namespace
+
+// The layout is fixed: the window can be neither resized nor maximised. Qt
+// still scales it with the display's scale factor.
+void TForm1::FixTheSize() {
+    setFixedSize(size());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+// Window shortcuts, so they act from whichever control has the focus.
+void TForm1::WireWindowKeys() {
+    auto* closeKeys = new QShortcut(this);
+    closeKeys->setKeys(CloseKeys());
+    connect(closeKeys, &QShortcut::activated, this, &QWidget::close);
+    auto* helpKeys = new QShortcut(this);
+    helpKeys->setKeys(QKeySequence::HelpContents);
+    connect(helpKeys, &QShortcut::activated, this, &TForm1::ShowHelp);
+}
+
+QList<KeyHelpRow> TForm1::KeyHelpRows() const {
+    // Every character that presses a button, found by asking the key routing
+    // itself, so the table can neither miss a key nor list a dead one. Keys
+    // arrive one UTF-16 unit at a time, hence the range.
+    const std::span<const Binding> bindings = Bindings();
+    std::vector<QStringList> keys(bindings.size());
+    for (char32_t c = 1; c <= 0xFFFF; ++c) {
+        const QPushButton* button = ButtonForCharacter(calc::KeyOfCharacter(c));
+        for (std::size_t i = 0; button != nullptr && i < bindings.size(); ++i) {
+            if ((*ui).*bindings[i].button == button) keys[i].append(KeyName(c));
+        }
+    }
+    QList<KeyHelpRow> rows;
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const QString caption = ((*ui).*bindings[i].button)->text();
+        rows.append({keys[i].join(QStringLiteral("　")), QStringLiteral("按「%1」").arg(caption)});
+    }
+    rows.append({KeyNames(QKeySequence::keyBindings(QKeySequence::Paste)),
+                 QStringLiteral("貼上算式（輸入欄選單：「%1」）").arg(PasteActionText())});
+    rows.append({KeyNames(QKeySequence::keyBindings(QKeySequence::Copy)),
+                 QStringLiteral("複製選取的文字，沒有選取時複製運算值（運算值欄選單：「%1」）")
+                     .arg(CopyResultActionText())});
+    rows.append({QStringLiteral("Enter、空白鍵"), QStringLiteral("按有焦點的按鈕")});
+    rows.append({QStringLiteral("Tab、Shift+Tab、方向鍵"), QStringLiteral("移動焦點")});
+    rows.append({KeyNames(CloseKeys()), QStringLiteral("關閉視窗")});
+    rows.append({KeyNames(QKeySequence::keyBindings(QKeySequence::HelpContents)),
+                 QStringLiteral("本說明")});
+    return rows;
+}
+
+void TForm1::ShowHelp() {
+    if (help == nullptr) help = OpenHelpWindow(this, KeyHelpRows());
+    help->raise();
+    help->activateWindow();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "history/DefaultPath.h"
+#include "window/HelpWindow.h"
 
 class QAction;
 class QKeyEvent;
@@ -46,6 +49,9 @@ class TForm1;
 // the postfix text and the result, or the status message, and an error the
 // evaluation raises in a box. Typed keys press the buttons from any control;
 // paste enters the clipboard's text as typed, and copy takes the result.
+// The window has one fixed size and the application's icon; Ctrl+Q and
+// Ctrl+W close it, F1 opens the help window, and every field's menu offers
+// help and About.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -126,6 +132,15 @@ private:
 
     // Menus.
     void WireContextMenus();
+
+    // The window's own keys, help and About.
+    void FixTheSize();
+    void WireWindowKeys();
+    QList<KeyHelpRow> KeyHelpRows() const;
+    void ShowHelp();
+
+    // The help window while it is open.
+    QPointer<QWidget> help;
 
     std::unique_ptr<Ui::TForm1> ui;
     THistoryWindow* historyWindow;

@@ -26,6 +26,8 @@ QString Why(calc::PasteRefusal::Reason reason) {
 QString PasteActionText() { return QStringLiteral("貼上"); }
 QString CopyResultActionText() { return QStringLiteral("複製結果"); }
 QString HistoryActionText() { return QStringLiteral("歷史紀錄…"); }
+QString HelpActionText() { return QStringLiteral("說明"); }
+QString AboutActionText() { return QStringLiteral("關於"); }
 
 QString OutOfMemoryText() {
     return QStringLiteral("記憶體不足：這項操作沒有執行，各欄內容維持原狀。");

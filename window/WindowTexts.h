@@ -16,6 +16,10 @@ QString HistoryActionText();
 // changed nothing.
 QString OutOfMemoryText();
 
+// The menu items, and window titles, of the help window and the About box.
+QString HelpActionText();
+QString AboutActionText();
+
 // What the box says when a paste is refused: the character and where it
 // stands in the pasted text, why it stopped the paste, and that the entry
 // did not change. Invisible characters are named by their code (U+0008).

@@ -92,10 +92,12 @@ TEST_F(LongFieldWindowTest, MenusHoldTheStandardItemsAndTheWindowsOwn) {
             QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText),
     };
     const QString history = HistoryActionText();
-    EXPECT_EQ(MenuOf("InputSec"), standard + QStringList({"-", "貼上", history}));
-    EXPECT_EQ(MenuOf("States"), standard + QStringList({"-", history}));
-    EXPECT_EQ(MenuOf("LOutput"), standard + QStringList({"-", history}));
-    EXPECT_EQ(MenuOf("ResultOutput"), standard + QStringList({"-", "複製結果", history}));
+    const QStringList helpAndAbout = {"-", "說明", "關於"};
+    EXPECT_EQ(MenuOf("InputSec"), standard + QStringList({"-", "貼上", history}) + helpAndAbout);
+    EXPECT_EQ(MenuOf("States"), standard + QStringList({"-", history}) + helpAndAbout);
+    EXPECT_EQ(MenuOf("LOutput"), standard + QStringList({"-", history}) + helpAndAbout);
+    EXPECT_EQ(MenuOf("ResultOutput"),
+              standard + QStringList({"-", "複製結果", history}) + helpAndAbout);
 }
 
 TEST_F(LongFieldWindowTest, AssistiveTechnologyReadsAMillionSymbolEntryInRanges) {

@@ -2,7 +2,6 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QScrollBar>
 
 #include "FormFixture.h"
 
@@ -90,16 +89,6 @@ TEST_F(FormTest, ClickingButtonsEditsTheEntry) {
         ClickButtons(buttons);
         EXPECT_EQ(Text("InputSec"), QString::fromLatin1(entry)) << buttons;
     }
-}
-
-TEST_F(FormTest, ScrollBarsAppearWhenTheWindowIsTooSmall) {
-    auto* scroller = Find<QWidget>("FormScroller");
-    form->resize(150, 150);
-    QApplication::processEvents();
-    const auto bars = scroller->findChildren<QScrollBar*>();
-    int visible = 0;
-    for (auto* bar : bars) visible += bar->isVisible() ? 1 : 0;
-    EXPECT_EQ(visible, 2);
 }
 
 }  // namespace

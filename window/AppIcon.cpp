@@ -1,0 +1,71 @@
+#include "window/AppIcon.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdint>
+#include <utility>
+
+#include "app/Identity.h"
+#include "window/AppIconPixels.h"
+
+namespace {
+
+// The compiled-in copy, from pixels rather than an image file: Qt's image
+// reader loads every image-format plugin before it reads a PNG.
+QIcon CompiledIcon() {
+    const std::pair<int, const std::uint32_t*> sizes[] = {{16, app_icon_pixels::kIcon16},
+                                                          {32, app_icon_pixels::kIcon32},
+                                                          {48, app_icon_pixels::kIcon48},
+                                                          {64, app_icon_pixels::kIcon64}};
+    QIcon icon;
+    for (const auto& [size, pixels] : sizes) {
+        const QImage image(reinterpret_cast<const uchar*>(pixels), size, size,
+                           QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+// Waits for the window to be shown, then for its first exposure, whose paint
+// Qt does before it returns to the event loop; the icon is queued behind it.
+class IconAfterFirstPaint : public QObject {
+public:
+    explicit IconAfterFirstPaint(QWidget& target) : QObject(&target), window(target) {
+        target.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window && event->type() == QEvent::Show && window.windowHandle()) {
+            window.removeEventFilter(this);
+            window.windowHandle()->installEventFilter(this);
+        } else if (watched == window.windowHandle() && event->type() == QEvent::Expose &&
+                   window.windowHandle()->isExposed()) {
+            window.windowHandle()->removeEventFilter(this);
+            QTimer::singleShot(0, &window,
+                               [&target = window] { target.setWindowIcon(ApplicationIcon()); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window;
+};
+
+}  // namespace
+
+QIcon ApplicationIcon() {
+    // hicolor, the theme of a desktop without one, holds the very images
+    // compiled in: reading them back would only load the image plugins.
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QStringLiteral("hicolor")) return CompiledIcon();
+    return QIcon::fromTheme(QString::fromLatin1(calc::identity::kAppId), CompiledIcon());
+}
+
+void SetIconAfterFirstPaint(QWidget& window) { new IconAfterFirstPaint(window); }

@@ -1,0 +1,64 @@
+#include "window/HelpWindow.h"
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/Identity.h"
+#include "window/WindowTexts.h"
+
+namespace {
+
+QTableWidget* KeyTable(const QList<KeyHelpRow>& rows, QWidget* parent) {
+    auto* table = new QTableWidget(static_cast<int>(rows.size()), 2, parent);
+    table->setObjectName(QStringLiteral("KeyTable"));
+    table->setHorizontalHeaderLabels({QStringLiteral("按鍵"), QStringLiteral("作用")});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    for (int row = 0; row < rows.size(); ++row) {
+        table->setItem(row, 0, new QTableWidgetItem(rows[row].keys));
+        table->setItem(row, 1, new QTableWidgetItem(rows[row].action));
+    }
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+}  // namespace
+
+QString AboutText() {
+    const QString homepage = QString::fromLatin1(calc::identity::kHomepage);
+    return QStringLiteral("<b>%1</b> %2<br>授權：%3<br>首頁：<a href=\"%4\">%4</a>")
+        .arg(QString::fromUtf8(calc::identity::kDisplayName),
+             QString::fromLatin1(calc::identity::kVersion),
+             QString::fromLatin1(calc::identity::kLicense), homepage.toHtmlEscaped());
+}
+
+void ShowAboutBox(QWidget* parent) { QMessageBox::about(parent, AboutActionText(), AboutText()); }
+
+QWidget* OpenHelpWindow(QWidget* parent, const QList<KeyHelpRow>& rows) {
+    auto* window = new QDialog(parent);
+    window->setObjectName(QStringLiteral("HelpWindow"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(HelpActionText());
+    auto* layout = new QVBoxLayout(window);
+    QTableWidget* table = KeyTable(rows, window);
+    layout->addWidget(table);
+    auto* about = new QLabel(AboutText(), window);
+    about->setObjectName(QStringLiteral("AboutLabel"));
+    about->setOpenExternalLinks(true);
+    about->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    layout->addWidget(about);
+    // Tall enough for every row, so the table needs no scrolling.
+    int height = table->horizontalHeader()->height() + 2 * table->frameWidth();
+    for (int row = 0; row < table->rowCount(); ++row) height += table->rowHeight(row);
+    table->setMinimumHeight(height);
+    table->setMinimumWidth(table->horizontalHeader()->length() + 2 * table->frameWidth());
+    window->show();
+    return window;
+}

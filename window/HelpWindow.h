@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// One row of the help window's key table: the keys, and what they do.
+struct KeyHelpRow {
+    QString keys;
+    QString action;
+};
+
+// The program's name and version, its licence and homepage (rich text, the
+// homepage a link): the foot of the help window and the About box.
+QString AboutText();
+
+// The About box (關於): AboutText() with one OK button, modal to `parent`.
+void ShowAboutBox(QWidget* parent);
+
+// Opens the help window (說明) over `parent`, which owns it: the key table
+// `rows`, then AboutText(). The window is not modal, so the keys can be read
+// while they are typed; it deletes itself when closed. Returns it.
+QWidget* OpenHelpWindow(QWidget* parent, const QList<KeyHelpRow>& rows);
