@@ -39,7 +39,7 @@ manpage)
         echo "FAIL: the manual page has warnings"
         exit 1
     fi
-    for section in NAME SYNOPSIS OPTIONS KEYS "EXIT STATUS"; do
+    for section in NAME SYNOPSIS OPTIONS KEYS MENUS "EXIT STATUS" FILES "SEE ALSO"; do
         LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$1" 2>/dev/null | grep -q "^$section" ||
             { echo "FAIL: no $section section"; exit 1; }
     done
