@@ -1,15 +1,43 @@
 #include "window/WindowTexts.h"
 
+#include <QChar>
+
 namespace {
 
+// Characters a box cannot show as themselves: controls, format and bidi
+// controls (U+200B, U+202E ...), combining marks with nothing to sit on,
+// line and paragraph separators, spaces other than the blank, and code
+// points with no character (lone surrogates, U+FFFF, unassigned).
 bool IsInvisible(char32_t c) {
-    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || (c >= 0xD800 && c < 0xE000) ||
-           c > 0x10FFFF;
+    if (c > 0x10FFFF) return true;
+    switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: return true;
+        default: return false;
+    }
+}
+
+bool IsRightToLeft(char32_t c) {
+    const QChar::Direction direction = QChar::direction(c);
+    return direction == QChar::DirR || direction == QChar::DirAL;
 }
 
 QString Shown(char32_t c) {
     if (IsInvisible(c)) return QString::asprintf("U+%04X", static_cast<unsigned>(c));
-    return QString::fromUcs4(&c, 1);
+    const QString character = QString::fromUcs4(&c, 1);
+    // A right-to-left letter is kept in an isolate (FSI ... PDI), so it
+    // cannot carry the brackets or the words around it along with it.
+    if (IsRightToLeft(c)) return QChar(0x2068) + character + QChar(0x2069);
+    return character;
 }
 
 QString Why(calc::PasteRefusal::Reason reason) {
