@@ -9,13 +9,49 @@ QString ApplicationTitle(const QString& programFileName) {
     return stem.left(1) + stem.mid(1).toLower();
 }
 
+namespace {
+
+constexpr qsizetype kLongestNumberShown = 40;
+constexpr qsizetype kNumberEndShown = 20;
+
+bool IsNumberChar(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
+}
+
+// A number as a message shows it.
+QString Shown(QStringView number) {
+    if (number.size() <= kLongestNumberShown) return number.toString();
+    const auto digits = number.size() - number.count(QLatin1Char('.'));
+    return QStringLiteral("%1\u2026%2 (%3 digits)")
+        .arg(number.first(kNumberEndShown), number.last(kNumberEndShown))
+        .arg(static_cast<qlonglong>(digits));
+}
+
+}  // namespace
+
+QString WithLongNumbersShortened(const QString& message) {
+    QString shown;
+    qsizetype at = 0;
+    while (at < message.size()) {
+        qsizetype end = at;
+        while (end < message.size() && IsNumberChar(message[end])) ++end;
+        if (end == at) {
+            shown += message[at++];
+        } else {
+            shown += Shown(QStringView(message).sliced(at, end - at));
+            at = end;
+        }
+    }
+    return shown;
+}
+
 QString ErrorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
     return message;
 }
 
 void ShowApplicationError(QWidget* parent, const QString& message) {
-    ShowApplicationBox(parent, ErrorBoxText(message));
+    ShowApplicationBox(parent, ErrorBoxText(WithLongNumbersShortened(message)));
 }
 
 void ShowApplicationBox(QWidget* parent, const QString& text) {

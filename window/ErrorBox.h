@@ -12,9 +12,15 @@ QString ApplicationTitle(const QString& programFileName);
 // character sorts after ".".
 QString ErrorBoxText(const QString& message);
 
+// `message` with every number longer than 40 characters (a run of digits
+// and points) cut to its first and last 20, an ellipsis between them and
+// its length after them: "1234…6789 (1000000 digits)". A box with a
+// million-digit number would take seconds to lay out and still be cut off.
+QString WithLongNumbersShortened(const QString& message);
+
 // Shows an error the way the application reports every failure: a modal box
 // with the critical icon, one OK button and the application's title, its
-// message as ErrorBoxText writes it.
+// message as ErrorBoxText writes it, long numbers shortened.
 void ShowApplicationError(QWidget* parent, const QString& message);
 
 // The same box with `text` exactly as given, for the window's own messages.

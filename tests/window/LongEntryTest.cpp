@@ -57,6 +57,18 @@ TEST_F(LongEntryTest, PressesAtTheOldLimitAreNotLost) {
     EXPECT_EQ(Text("States"), "");
 }
 
+TEST_F(LongEntryTest, AMillionDigitNumberIsShortInItsErrorBox) {
+    // Too large for the extended range: the error names the number.
+    Paste(QStringLiteral("9").repeated(1000000));
+    const auto seen = CloseNextBox(form.get());
+    ClickButtons("=");
+    ASSERT_TRUE(seen->shown);
+    EXPECT_EQ(seen->text.toStdString(),
+              "'99999999999999999999\u2026"
+              "99999999999999999999 (1000000 digits)' "
+              "is not a valid floating point value.");
+}
+
 TEST_F(LongEntryTest, AHundredThousandSymbols) {
     Paste(Ones(50000));
     ClickButtons("=");
