@@ -66,6 +66,11 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
       historyWindow(new THistoryWindow(historyPath, this)),
       historyAction(new QAction(HistoryActionText(), this)) {
     ui->setupUi(this);
+    // The layout is drawn left to right under every layout direction: under
+    // -reverse or a right-to-left language the captions "(" and ")" would
+    // show mirrored, each as the other. Qt's painters follow the
+    // application's direction, not the widget's, so that is the one set.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     move(194, 108);
     SetIconAfterFirstPaint(*this);
     FixTheSize();

@@ -2,6 +2,8 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <utility>
+#include <vector>
 
 #include "FormFixture.h"
 
@@ -44,6 +46,32 @@ TEST_F(FormTest, FontIsAnInstalledFamilyAtEightPoints) {
     EXPECT_TRUE(QFontDatabase::hasFamily(font.family())) << font.family().toStdString();
     EXPECT_EQ(QFontInfo(font).family(), font.family());
     EXPECT_EQ(font.pointSize(), 8);
+}
+
+// Under -reverse (or a right-to-left language) the window keeps its left to
+// right layout: every control where it is, and "(" drawn as "(", not ")".
+TEST(ReverseLayout, TheWindowLooksAsItDoesLeftToRight) {
+    const auto look = [] {
+        TForm1 form;
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        std::vector<std::pair<QRect, QImage>> controls;
+        for (const char* name : {"NLP", "NRP", "N1", "NBackSpace", "InputSec"}) {
+            auto* control = form.findChild<QWidget*>(QString::fromLatin1(name));
+            controls.emplace_back(control->geometry(), control->grab().toImage());
+        }
+        return controls;
+    };
+    const auto leftToRight = look();
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto reversed = look();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    ASSERT_EQ(reversed.size(), leftToRight.size());
+    for (std::size_t i = 0; i < reversed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reversed[i].first, leftToRight[i].first);
+        EXPECT_TRUE(reversed[i].second == leftToRight[i].second) << "drawn differently";
+    }
 }
 
 TEST_F(FormTest, FieldsAreReadOnlyAndStartAsAtLaunch) {
