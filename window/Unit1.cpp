@@ -21,6 +21,7 @@
 #include "engine/Symbols.h"
 #include "ui_Unit1.h"
 #include "window/AppIcon.h"
+#include "window/DecimalSeparator.h"
 #include "window/ErrorBox.h"
 #include "window/HelpWindow.h"
 #include "window/HistoryWindow.h"
@@ -229,7 +230,7 @@ void TForm1::NCaculateClick() {
     // field changes, so running out of memory changes none.
     const std::string postfix = calc::PostfixOfEntry(EntryText);
     const QString postfixShown = FromAscii(postfix);
-    const std::string separator = QLocale::system().decimalPoint().toStdString();
+    const std::string separator = QLocale().decimalPoint().toStdString();
     std::string result;
     try {
         result = calc::ResultOfPostfix(postfix, separator);
@@ -298,11 +299,14 @@ void TForm1::FormKeyPress(QObject*, const QKeyEvent& key) { PressButtonForKey(ke
 void TForm1::PressButtonForKey(const QKeyEvent& key) {
     // Shortcuts such as Ctrl+C keep their own meaning in the fields.
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
+    if (IsKeypadDecimalKey(key)) {
+        ui->NPoint->click();
+        return;
+    }
     const QString text = key.text();
     if (text.size() != 1) return;
-    if (QPushButton* button = ButtonForCharacter(calc::KeyOfCharacter(text[0].unicode()))) {
-        button->click();
-    }
+    const char32_t typed = AsPointIfSeparator(text[0].unicode(), LocaleDecimalSeparator());
+    if (QPushButton* button = ButtonForCharacter(calc::KeyOfCharacter(typed))) button->click();
 }
 
 QPushButton* TForm1::ButtonForCharacter(char c) const {
@@ -333,17 +337,35 @@ bool TForm1::CopyOrPaste(QObject* focused, const QKeyEvent& key) {
 
 void TForm1::PasteClipboard() { PasteText(QGuiApplication::clipboard()->text()); }
 
+namespace {
+
+// PasteIntoEntry with the locale's decimal separator entered as the point.
+calc::PasteResult PasteReadingSeparatorAsPoint(const std::string& entry, const QString& pasted,
+                                               calc::EntryCounters& counters) {
+    const std::u32string typed = pasted.toStdU32String();
+    // Copied only when there is a separator to turn into the point.
+    const char32_t separator = LocaleDecimalSeparator();
+    std::u32string withPoints;
+    std::u32string_view keys = typed;
+    if (separator != 0 && typed.find(separator) != std::u32string::npos) {
+        withPoints = WithSeparatorsAsPoints(typed, separator);
+        keys = withPoints;
+    }
+    calc::PasteResult result = calc::PasteIntoEntry(entry, keys, counters);
+    // The box names the character as it was pasted.
+    if (result.refusal) result.refusal->character = typed[result.refusal->position - 1];
+    return result;
+}
+
+}  // namespace
+
 void TForm1::PasteText(const QString& pasted) {
     // The paste works on copies of the counters and the text, and the field's
     // text is made before anything changes: running out of memory on the way
     // leaves the entry, its counters and the field as they were.
+    if (pasted.isEmpty()) return;
     calc::EntryCounters counters = Counters;
-    calc::PasteResult result;
-    {
-        const std::u32string typed = pasted.toStdU32String();
-        if (typed.empty()) return;
-        result = calc::PasteIntoEntry(EntryText, typed, counters);
-    }
+    calc::PasteResult result = PasteReadingSeparatorAsPoint(EntryText, pasted, counters);
     if (result.refusal) {
         ShowApplicationBox(this, PasteRefusalText(*result.refusal));
         return;
