@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DisplayWatchdog.h"
+#include "app/GtkOpenGlOff.h"
 #include "app/HeldBackStderr.h"
 #include "app/Identity.h"
 #include "app/InputContextWarmUp.h"
@@ -31,7 +32,9 @@ int main(int argc, char* argv[]) {
     ReportStartUpFailuresInOneLine();
     ArmDisplayWatchdog(DisplayTimeoutSeconds(std::getenv(kDisplayTimeoutVariable)),
                        DisplayName(argc, argv), RealStderr());
+    TurnGtkOpenGlOffForStartUp();
     QApplication application(argc, argv);
+    RestoreGtkOpenGlSetting();
     UseGroupBoxFrameStyle();
     // Ties the window to its desktop entry, for its icon and name on Wayland.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName()));

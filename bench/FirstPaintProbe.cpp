@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "BareWindow.h"
+#include "app/GtkOpenGlOff.h"
 #include "app/Identity.h"
 #include "app/InputContextWarmUp.h"
 #include "app/StartUp.h"
@@ -150,7 +151,9 @@ private:
 int main(int argc, char* argv[]) {
     const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
     const int keys = argc > 3 && std::strcmp(argv[2], "--keys") == 0 ? std::atoi(argv[3]) : 0;
+    if (!bare) TurnGtkOpenGlOffForStartUp();
     QApplication application(argc, argv);
+    if (!bare) RestoreGtkOpenGlSetting();
     Marks.application = MillisecondsSince(Start);
     std::unique_ptr<QWidget> window;
     if (bare) {

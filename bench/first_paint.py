@@ -10,6 +10,7 @@ machine slows both alike) and prints the medians and the ratios. NAME=VALUE
 pairs go into the probe's environment (e.g. XDG_CURRENT_DESKTOP=GNOME).
 """
 import argparse
+import math
 import os
 import statistics
 import subprocess
@@ -100,7 +101,9 @@ def main():
             median[column]["wall_ms"] = statistics.median(r[0] for r in results)
             for key in ("launch_ms", "cpu_ms", "paint_ms", "application_ms", "window_ms", "shown_ms",
                         "rss_kb", "hwm_kb"):
-                median[column][key] = statistics.median(float(r[1][key]) for r in results)
+                # An older probe may not report every figure.
+                values = [float(r[1][key]) for r in results if key in r[1]]
+                median[column][key] = statistics.median(values) if values else math.nan
         print(f"{args.runs} interleaved runs, medians; ratio = column / bare")
         header = "".join(f"{column:>12}{'ratio':>7}" for column in runs if column != "bare")
         print(f"{'':16}{'bare':>12}{header}")
