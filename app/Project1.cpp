@@ -11,6 +11,7 @@
 #include "app/HeldBackStderr.h"
 #include "app/Identity.h"
 #include "app/InputContextWarmUp.h"
+#include "app/MissingFontReport.h"
 #include "app/StandardStreams.h"
 #include "app/StartUp.h"
 #include "history/DefaultPath.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
     form.show();
     DisarmDisplayWatchdog();
     WarmUpInputContextWhenIdle(form);
+    ReportMissingCaptionFontWhenIdle(form);
     EndStartUp();
     return QApplication::exec();
 }

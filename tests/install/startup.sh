@@ -104,6 +104,24 @@ status=$?
 if [ "$status" -eq 124 ]; then echo "ok   -platform offscreen runs with no display"
 else echo "FAIL -platform offscreen: exit $status"; failures=$((failures + 1)); fi
 
+# Without a font that has the captions' glyphs (fontconfig given only
+# DejaVu), the start says which package has them, once, and goes on; with
+# the fonts installed it says nothing of the kind.
+fonts=$(mktemp -d)
+printf '%s\n' '<?xml version="1.0"?>' '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">' \
+    "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$fonts/cache</cachedir></fontconfig>" \
+    >"$fonts/fonts.conf"
+missing_font='^calculator: no installed font has the glyphs of the captions \(.+\); install fonts-noto-cjk$'
+font_report() {
+    env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "$@" \
+        timeout 3 "$calculator" -platform offscreen 2>&1 >/dev/null </dev/null | grep -Ec "$missing_font"
+}
+if [ "$(font_report FONTCONFIG_FILE="$fonts/fonts.conf")" -eq 1 ]; then echo "ok   no caption font: one line names the package"
+else echo "FAIL no caption font: no line names the package"; failures=$((failures + 1)); fi
+if [ "$(font_report)" -eq 0 ]; then echo "ok   caption font installed: no such line"
+else echo "FAIL caption font installed, yet a line says it is missing"; failures=$((failures + 1)); fi
+rm -rf "$fonts"
+
 # Started with stdin, stdout or stderr closed, the program must not hand
 # that descriptor to the first file it opens: it holds /dev/null instead.
 reopened() {
