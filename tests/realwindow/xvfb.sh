@@ -1,6 +1,20 @@
 # Shared by the real-window tests: a private Xvfb display, torn down on exit.
 # Exit code 77 tells ctest the test was skipped.
 
+# Everything the test starts from here on carries a token of its own in its
+# environment; once this shell is gone, however it ended (a runner's timeout
+# kills it with SIGKILL, and no trap runs), a watcher kills whatever carries
+# the token. The watcher is started in a subshell that exits at once, so it
+# is no descendant of the test and outlives a kill of the test's tree.
+guard_the_test() {
+    [ -n "${CALC_TEST_TOKEN:-}" ] && return
+    local token
+    token="calculator-test-$$-$(date +%s%N)-$RANDOM"
+    (setsid "$(dirname "${BASH_SOURCE[0]}")/reap_when_gone.sh" "$$" "$token" \
+        </dev/null >/dev/null 2>&1 &)
+    export CALC_TEST_TOKEN="$token"
+}
+
 # The X tools read titles in their locale's character set; C.UTF-8 is built
 # into Debian's C library, so this needs no generated locale. The calculator
 # keeps the caller's locale.
@@ -19,6 +33,7 @@ start_xvfb() {
         echo "SKIP: Xvfb is not installed"
         exit 77
     fi
+    guard_the_test
     local fdfile
     fdfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$fdfile" 2>/dev/null &
