@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QClipboard>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <fstream>
 
@@ -106,6 +107,9 @@ TEST_F(OutOfMemoryTest, TenMillionSymbolsArePastedOrNothingChanges) {
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The history goes to a folder of its own, never the user's.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
 #if !defined(__SANITIZE_ADDRESS__)
     const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
     setrlimit(RLIMIT_AS, &limit);
