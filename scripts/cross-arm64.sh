@@ -17,7 +17,8 @@ sysroot="$PWD/build/arm64-sysroot"
 apt_dir="$PWD/build/arm64-apt"
 
 # What the project links on arm64; their dependencies come along.
-wanted=(qt6-base-dev libgtest-dev libmpfr-dev)
+# (The window uses Qt's private Gui headers, which need xkbcommon's.)
+wanted=(qt6-base-dev qt6-base-private-dev libxkbcommon-dev libgtest-dev libmpfr-dev)
 # Left out: what the cross compiler brings (libc, libstdc++, libgcc), and
 # what neither the build nor the tests load (tools, fonts, Python, Mesa's
 # drivers; the fonts are read from the machine).

@@ -17,13 +17,16 @@ scripts/build.sh windows
 # with the script, however the script ends.
 export WINEDEBUG=-all WINEPREFIX="$PWD/build/windows/wineprefix"
 wineserver=/usr/lib/wine/wineserver64
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Creating the Wine prefix $WINEPREFIX"
+    /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+fi
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
-# Creates the prefix the first time, and starts Wine's own services before
-# the first test, which would otherwise wait for them.
-[ -f "$WINEPREFIX/system.reg" ] || echo "Creating the Wine prefix $WINEPREFIX"
-/usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+# Wine's own services, started before the first test, which would otherwise
+# wait for them.
+/usr/lib/wine/wine64 wineboot >/dev/null 2>&1
 
 jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 ctest --preset windows --parallel "$jobs"
