@@ -93,15 +93,12 @@ void THistoryWindow::Record(const std::string& entry, const std::string& postfix
     list->scrollToBottom();
 }
 
-void THistoryWindow::Toggle() {
-    if (isVisible()) {
-        close();
-    } else {
-        Open();
-    }
-}
-
 void THistoryWindow::Open() {
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
     if (model == nullptr) BuildWidgets();
     model->Reset([&] { store->Refresh(); });
     ShowNotice();

@@ -34,8 +34,8 @@ public:
                 bool failed);
 
     // Opens the window where it was last (beside the calculator the first
-    // time) with the file's new records; closes it when it is open.
-    void Toggle();
+    // time) with the file's new records; an open window only comes to the
+    // front. Ctrl+H and Escape in it close it.
     void Open();
 
 signals:

@@ -426,7 +426,7 @@ void TForm1::WireHistory() {
     historyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     historyAction->setShortcutContext(Qt::WindowShortcut);
     addAction(historyAction);
-    connect(historyAction, &QAction::triggered, historyWindow, &THistoryWindow::Toggle);
+    connect(historyAction, &QAction::triggered, historyWindow, &THistoryWindow::Open);
     connect(historyWindow, &THistoryWindow::RecallRequested, this, &TForm1::RecallEntry);
     connect(historyWindow, &THistoryWindow::InsertRequested, this, &TForm1::PasteText);
 }

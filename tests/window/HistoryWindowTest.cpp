@@ -148,6 +148,11 @@ TEST_F(HistoryTest, CtrlHFromAnywhereOpensCtrlHAndEscapeCloseAndItComesBackWhere
         EXPECT_FALSE(HistoryWindow()->isVisible()) << "Ctrl+H closes";
     }
     OpenHistory();
+    form->activateWindow();
+    WaitUntilActive(form.get());
+    CtrlH(Find<QWidget>("N7"));
+    WaitUntilActive(HistoryWindow());
+    EXPECT_TRUE(HistoryWindow()->isVisible()) << "in the calculator, Ctrl+H brings it forward";
     EXPECT_GT(HistoryWindow()->x(), form->frameGeometry().right())
         << "placed beside the calculator";
     EXPECT_FALSE(HistoryWindow()->isModal());
