@@ -17,6 +17,10 @@ QTableWidget* KeyTable(const QList<KeyHelpRow>& rows, QWidget* parent) {
     table->setObjectName(QStringLiteral("KeyTable"));
     table->setHorizontalHeaderLabels({QStringLiteral("按鍵"), QStringLiteral("作用")});
     table->verticalHeader()->hide();
+    // Rows as tall as a line of text, so the whole table fits on a small screen.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->setWordWrap(false);
+
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
@@ -26,6 +30,14 @@ QTableWidget* KeyTable(const QList<KeyHelpRow>& rows, QWidget* parent) {
     }
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
+    // As large as its rows and columns, so it needs no scrolling.
+    int width = 2 * table->frameWidth();
+    for (int column = 0; column < table->columnCount(); ++column) {
+        width += table->columnWidth(column);
+    }
+    int height = 2 * table->frameWidth() + table->horizontalHeader()->sizeHint().height();
+    for (int row = 0; row < table->rowCount(); ++row) height += table->rowHeight(row);
+    table->setMinimumSize(width, height);
     return table;
 }
 
@@ -54,11 +66,6 @@ QWidget* OpenHelpWindow(QWidget* parent, const QList<KeyHelpRow>& rows) {
     about->setOpenExternalLinks(true);
     about->setTextInteractionFlags(Qt::TextBrowserInteraction);
     layout->addWidget(about);
-    // Tall enough for every row, so the table needs no scrolling.
-    int height = table->horizontalHeader()->height() + 2 * table->frameWidth();
-    for (int row = 0; row < table->rowCount(); ++row) height += table->rowHeight(row);
-    table->setMinimumHeight(height);
-    table->setMinimumWidth(table->horizontalHeader()->length() + 2 * table->frameWidth());
     window->show();
     return window;
 }

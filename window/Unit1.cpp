@@ -517,9 +517,9 @@ QList<KeyHelpRow> TForm1::KeyHelpRows() const {
         rows.append({keys[i].join(QStringLiteral("　")), QStringLiteral("按「%1」").arg(caption)});
     }
     rows.append({KeyNames(QKeySequence::keyBindings(QKeySequence::Paste)),
-                 QStringLiteral("貼上算式（輸入欄選單：「%1」）").arg(PasteActionText())});
+                 QStringLiteral("貼上算式（選單「%1」）").arg(PasteActionText())});
     rows.append({KeyNames(QKeySequence::keyBindings(QKeySequence::Copy)),
-                 QStringLiteral("複製選取的文字，沒有選取時複製運算值（運算值欄選單：「%1」）")
+                 QStringLiteral("複製選取的文字，沒有選取時複製運算值（選單「%1」）")
                      .arg(CopyResultActionText())});
     rows.append({QStringLiteral("Enter、空白鍵"), QStringLiteral("按有焦點的按鈕")});
     rows.append({QStringLiteral("Tab、Shift+Tab、方向鍵"), QStringLiteral("移動焦點")});
