@@ -155,10 +155,10 @@ Big Apply(char op, const Big& a, const Big& b) {
     }
 }
 
-// The postfix text's value as a double: numbers are pushed at their closing
+// The postfix text's extended value: numbers are pushed at their closing
 // "," (and at the end of the text), operators take the two topmost values,
 // the result is the bottom one.
-double Evaluate(const std::string& postfix) {
+Big EvaluateExtended(const std::string& postfix) {
     std::vector<Big> stack;
     std::string number;
     const auto push = [&] {
@@ -182,7 +182,12 @@ double Evaluate(const std::string& postfix) {
     }
     if (!number.empty()) push();
     if (stack.empty()) throw Failure("Expression has no value");
-    Big value = stack.front();
+    return stack.front();
+}
+
+// The postfix text's value as a double.
+double Evaluate(const std::string& postfix) {
+    Big value = EvaluateExtended(postfix);
     if (RoundTo(kDouble, value, true) == Rounding::kOverflow) throw Failure(kOverflow);
     return mpfr_get_d(value.get(), MPFR_RNDN);  // exact: it is a double now
 }
@@ -306,6 +311,13 @@ std::vector<std::string> HardCases() {
         "(2-1/2^64)*2^16383",
         largest + "/2^16000/2^383",
         largest + "-" + largest,
+        // Beyond the extended range on the way, back in the double range after.
+        "2^16383*2/2^16000/2^383",
+        "10^4931*10/10^4931",
+        "10^4932*1.18/10^4932",
+        "10^4932*1.19/10^4932",
+        "(2-1/2^64)*2^16383/2^16383",
+        "(0.943992^9)-0.5952711356644774",
         smallest + "*2^16000*2^445",
         "0.75*" + smallest + "*2^16000*2^445",
         "1.5*" + smallest + "*2^16000*2^445",
@@ -479,11 +491,51 @@ void AddRandomPowers(std::vector<std::string>& entries, int count, std::uint32_t
     }
 }
 
+// The value of `entry` to 16 digits in fixed notation, when it is a number
+// that notation writes in a short text.
+std::optional<std::string> SixteenDigits(const std::string& entry) {
+    try {
+        const Big value = EvaluateExtended(calc::PostfixOfEntry(entry));
+        if (!mpfr_regular_p(value.get())) return std::nullopt;
+        mpfr_exp_t exponent = 0;
+        char* raw = mpfr_get_str(nullptr, &exponent, 10, 16, value.get(), MPFR_RNDN);
+        std::string digits(raw[0] == '-' ? raw + 1 : raw);
+        mpfr_free_str(raw);
+        if (exponent < -20 || exponent > 25) return std::nullopt;
+        if (exponent <= 0)
+            return "0." + std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+        const auto whole = static_cast<std::size_t>(exponent);
+        if (digits.size() <= whole) return digits + std::string(whole - digits.size(), '0');
+        return digits.substr(0, whole) + "." + digits.substr(whole);
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
+
+// Rows that show every bit of an extended result: (entry) minus its value
+// to 16 digits leaves the last 11 or so of its 64 bits, which the double of
+// the result keeps, so a result one unit off in the last place shows.
+void AddResiduals(std::vector<std::string>& entries, std::size_t from, std::size_t every) {
+    const std::size_t end = entries.size();
+    for (std::size_t i = from; i < end; i += every) {
+        const std::optional<std::string> approximation = SixteenDigits(entries[i]);
+        if (!approximation) continue;
+        const Big value = EvaluateExtended(calc::PostfixOfEntry(entries[i]));
+        const std::string residual =
+            "(" + entries[i] + ")" + (mpfr_sgn(value.get()) > 0 ? "-" : "+") + *approximation;
+        if (Typeable(residual)) entries.push_back(residual);
+    }
+}
+
 std::string Table() {
     std::vector<std::string> entries = HardCases();
+    const std::size_t randomFrom = entries.size();
     AddRandom(entries, 2000, 1, "+-*/", 20);
     AddRandom(entries, 500, 2, "+-*/", 40);
+    const std::size_t powersFrom = entries.size();
     AddRandomPowers(entries, 1000, 3);
+    AddResiduals(entries, randomFrom, 4);
+    AddResiduals(entries, powersFrom, 2);
     std::ostringstream out;
     out << "# entry\tpostfix text\tdouble bits or error\tresult text or message\n";
     for (const std::string& entry : entries) {
