@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The typed calculation of end_to_end.py while an input method runs: ibus's
+# daemon on a private session bus, and Qt's ibus input context in the
+# calculator instead of the compose one.
+set -euo pipefail
+calculator="$1"
+here="$(dirname "$0")"
+. "$here/xvfb.sh"
+if ! command -v ibus-daemon >/dev/null; then
+    echo "SKIP: ibus is not installed"
+    exit 77
+fi
+scratch=$(mktemp -d)
+trap 'stop_all; rm -rf "$scratch"' EXIT
+start_xvfb
+trap 'stop_all; rm -rf "$scratch"' EXIT
+# ibus writes its address under the configuration folder: a private one.
+export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
+export XDG_RUNTIME_DIR="$scratch/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0 QT_IM_MODULE=ibus
+dbus-run-session -- bash -c '
+    set -euo pipefail
+    ibus-daemon --replace --panel=disable >/dev/null 2>&1 &
+    daemon=$!
+    trap "kill $daemon 2>/dev/null; wait $daemon 2>/dev/null || true" EXIT
+    for _ in $(seq 100); do ibus list-engine >/dev/null 2>&1 && break; sleep 0.1; done
+    # Without its panel nobody picks an engine: the plain keyboard one.
+    if ! ibus engine xkb:us::eng; then echo "FAIL: the ibus daemon did not start"; exit 1; fi
+    /usr/bin/python3 "$1/end_to_end.py" "$2"
+' _ "$here" "$calculator"
