@@ -21,6 +21,7 @@
 #include "engine/Symbols.h"
 #include "ui_Unit1.h"
 #include "window/AppIcon.h"
+#include "window/ClipboardProbe.h"
 #include "window/DecimalSeparator.h"
 #include "window/ErrorBox.h"
 #include "window/HelpWindow.h"
@@ -335,7 +336,17 @@ bool TForm1::CopyOrPaste(QObject* focused, const QKeyEvent& key) {
     return false;
 }
 
-void TForm1::PasteClipboard() { PasteText(QGuiApplication::clipboard()->text()); }
+void TForm1::PasteClipboard() {
+    // One bounded wait for the clipboard's owner, instead of Qt's three of
+    // 5 s each with the window frozen and no word. Presses made meanwhile
+    // reach the window while the box is up, and so start no further wait.
+    switch (ProbeClipboardOwner(std::chrono::seconds(2))) {
+        case ClipboardOwner::kNone: return;
+        case ClipboardOwner::kSilent: ShowApplicationBox(this, ClipboardSilentText()); return;
+        case ClipboardOwner::kAnswers: break;
+    }
+    PasteText(QGuiApplication::clipboard()->text());
+}
 
 namespace {
 

@@ -66,3 +66,8 @@ QString PasteRefusalText(const calc::PasteRefusal& refusal) {
         .arg(static_cast<qulonglong>(refusal.position))
         .arg(Shown(refusal.character), Why(refusal.reason));
 }
+
+QString ClipboardSilentText() {
+    return QStringLiteral(
+        "無法貼上：剪貼簿沒有回應，提供剪貼內容的程式兩秒內沒有答覆；算式沒有改變。");
+}

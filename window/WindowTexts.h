@@ -24,3 +24,6 @@ QString AboutActionText();
 // stands in the pasted text, why it stopped the paste, and that the entry
 // did not change. Invisible characters are named by their code (U+0008).
 QString PasteRefusalText(const calc::PasteRefusal& refusal);
+
+// What the box says when the clipboard's owner did not answer a paste.
+QString ClipboardSilentText();
