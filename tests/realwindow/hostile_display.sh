@@ -11,6 +11,8 @@ here="$(dirname "$0")"
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
+# What starts before the first Xvfb is guarded too.
+guard_the_test
 LISTENER_PID=""
 stop_listener() { [ -n "$LISTENER_PID" ] && kill "$LISTENER_PID" 2>/dev/null; }
 trap 'stop_listener; stop_all' EXIT
