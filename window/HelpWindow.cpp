@@ -4,10 +4,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "app/Identity.h"
+#include "window/WindowKeys.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -57,7 +59,13 @@ QWidget* OpenHelpWindow(QWidget* parent, const QList<KeyHelpRow>& rows) {
     auto* window = new QDialog(parent);
     window->setObjectName(QStringLiteral("HelpWindow"));
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the calculator ends the program even while help is open, also
+    // where the platform does not tie the two windows together.
+    window->setAttribute(Qt::WA_QuitOnClose, false);
     window->setWindowTitle(HelpActionText());
+    auto* closeKeys = new QShortcut(window);
+    closeKeys->setKeys(CloseKeys());
+    QObject::connect(closeKeys, &QShortcut::activated, window, &QWidget::close);
     auto* layout = new QVBoxLayout(window);
     QTableWidget* table = KeyTable(rows, window);
     layout->addWidget(table);

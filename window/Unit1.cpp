@@ -27,6 +27,7 @@
 #include "window/HelpWindow.h"
 #include "window/HistoryWindow.h"
 #include "window/TextField.h"
+#include "window/WindowKeys.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -465,25 +466,6 @@ void TForm1::RecallEntry(const QString& entry) {
 
 namespace {
 
-// Ctrl+Q and Ctrl+W everywhere, and whatever else the platform closes a
-// window or quits with (Ctrl+F4 ...).
-QList<QKeySequence> CloseKeys() {
-    QList<QKeySequence> keys = {QKeySequence(Qt::CTRL | Qt::Key_Q),
-                                QKeySequence(Qt::CTRL | Qt::Key_W)};
-    for (auto standard : {QKeySequence::Quit, QKeySequence::Close}) {
-        for (const QKeySequence& key : QKeySequence::keyBindings(standard)) {
-            if (!keys.contains(key)) keys.append(key);
-        }
-    }
-    return keys;
-}
-
-QString KeyNames(const QList<QKeySequence>& keys) {
-    QStringList names;
-    for (const QKeySequence& key : keys) names.append(key.toString(QKeySequence::NativeText));
-    return names.join(QStringLiteral("、"));
-}
-
 QString KeyName(char32_t c) {
     if (c == calc::kBackSpaceCommand) return QStringLiteral("Backspace");
     return QString::fromUcs4(&c, 1);
@@ -502,6 +484,12 @@ void TForm1::FixTheSize() {
 
 // Window shortcuts, so they act from whichever control has the focus.
 void TForm1::WireWindowKeys() {
+    // Quitting closes this window, which ends the program, also from the
+    // help or the history window.
+    auto* quitKeys = new QShortcut(this);
+    quitKeys->setKeys(QuitKeys());
+    quitKeys->setContext(Qt::ApplicationShortcut);
+    connect(quitKeys, &QShortcut::activated, this, &QWidget::close);
     auto* closeKeys = new QShortcut(this);
     closeKeys->setKeys(CloseKeys());
     connect(closeKeys, &QShortcut::activated, this, &QWidget::close);
@@ -534,7 +522,8 @@ QList<KeyHelpRow> TForm1::KeyHelpRows() const {
                      .arg(CopyResultActionText())});
     rows.append({QStringLiteral("Enter、空白鍵"), QStringLiteral("按有焦點的按鈕")});
     rows.append({QStringLiteral("Tab、Shift+Tab、方向鍵"), QStringLiteral("移動焦點")});
-    rows.append({KeyNames(CloseKeys()), QStringLiteral("關閉視窗")});
+    rows.append({KeyNames(QuitKeys()), QStringLiteral("結束程式（在任何視窗）")});
+    rows.append({KeyNames(CloseKeys()), QStringLiteral("關閉所在的視窗")});
     rows.append({KeyNames(QKeySequence::keyBindings(QKeySequence::HelpContents)),
                  QStringLiteral("本說明")});
     return rows;

@@ -1,17 +1,22 @@
 // What makes the window behave like a finished desktop application: its
 // icon, its fixed size, the keys that close it, the help window and About,
 // and Qt's own texts in Traditional Chinese.
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 #include "FormFixture.h"
+#include "app/Identity.h"
 #include "window/AppIcon.h"
 #include "window/ErrorBox.h"
 #include "window/TextField.h"
@@ -46,6 +51,31 @@ TEST(ApplicationIcon, TheCompiledCopyIsThePackagesImages) {
             installed)
             << size << ": run scripts/icon-pixels.py";
     }
+}
+
+TEST(ApplicationIcon, ADesktopThemesIconForTheIdComesFirst) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString theme = folder.filePath(QStringLiteral("Restyled"));
+    ASSERT_TRUE(QDir().mkpath(theme + QStringLiteral("/32x32/apps")));
+    QFile index(theme + QStringLiteral("/index.theme"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write(
+        "[Icon Theme]\nName=Restyled\nDirectories=32x32/apps\n\n"
+        "[32x32/apps]\nSize=32\nType=Fixed\n");
+    index.close();
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(theme + QStringLiteral("/32x32/apps/%1.png").arg(calc::identity::kAppId)));
+
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({folder.path()});
+    QIcon::setThemeName(QStringLiteral("Restyled"));
+    const QImage shown = ApplicationIcon().pixmap(32, 32).toImage();
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
+    EXPECT_EQ(shown.pixelColor(16, 16), QColor(Qt::red));
 }
 
 TEST_F(FormTest, CannotBeResizedOrMaximised) {
@@ -216,6 +246,29 @@ TEST_F(FormTest, HelpListsPasteCopyAndCloseAndEndsWithNameVersionLicence) {
     // A second F1 brings the same window forward instead of a second one.
     QTest::keyClick(Find("InputSec"), Qt::Key_F1);
     EXPECT_EQ(form->findChildren<QWidget*>(QStringLiteral("HelpWindow")).size(), 1);
+}
+
+TEST_F(FormTest, InTheHelpWindowCtrlWClosesItAndCtrlQTheCalculator) {
+    QTest::keyClick(Find("InputSec"), Qt::Key_F1);
+    QPointer<QWidget> help = form->findChild<QWidget*>(QStringLiteral("HelpWindow"));
+    ASSERT_NE(help, nullptr);
+    // As a click into it would; the offscreen platform activates nothing.
+    QApplication::setActiveWindow(help);
+    ASSERT_EQ(QApplication::activeWindow(), help);
+    QTest::keyClick(help, Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(help == nullptr || !help->isVisible()) << "Ctrl+W closes the help window";
+    EXPECT_TRUE(form->isVisible()) << "and only it";
+
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(Find("InputSec"), Qt::Key_F1);
+    help = form->findChild<QWidget*>(QStringLiteral("HelpWindow"));
+    ASSERT_NE(help, nullptr);
+    // As a click into it would; the offscreen platform activates nothing.
+    QApplication::setActiveWindow(help);
+    ASSERT_EQ(QApplication::activeWindow(), help);
+    QTest::keyClick(help, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form->isVisible()) << "Ctrl+Q in the help window closes the calculator";
 }
 
 // The texts of the menu a field opens, without mnemonics and shortcuts.
