@@ -7,4 +7,6 @@ svg=data/icons/calculator.svg
 for size in 16 32 48 64 128 256; do
     rsvg-convert --width "$size" --height "$size" "$svg" --output "data/icons/${size}.png"
 done
-echo "rendered data/icons/{16,32,48,64,128,256}.png"
+# The copy compiled into the program, as pixels.
+scripts/icon-pixels.py
+echo "rendered data/icons/{16,32,48,64,128,256}.png and window/AppIconPixels.h"
