@@ -26,6 +26,12 @@ string(JOIN ":" CALC_ARM64_LIBRARY_PATH ${CALC_ARM64_LIBRARY_DIRS})
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${CALC_ARM64_LIBRARY_PATH}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-Wl,-rpath-link,${CALC_ARM64_LIBRARY_PATH}")
 
+# pkg-config reads the sysroot's arm64 .pc files, never the machine's.
+set(ENV{PKG_CONFIG_LIBDIR}
+    "${CALC_ARM64_SYSROOT}/usr/lib/${CALC_CROSS_TRIPLET}/pkgconfig:${CALC_ARM64_SYSROOT}/usr/share/pkgconfig")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "${CALC_ARM64_SYSROOT}")
+set(ENV{PKG_CONFIG_PATH} "")
+
 # Qt's build tools (moc, uic) from the machine's amd64 Qt.
 set(QT_HOST_PATH /usr CACHE PATH "")
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
