@@ -1,9 +1,11 @@
 #include "app/HeldBackStderr.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -11,11 +13,35 @@ namespace {
 struct Held {
     int saved = -1;   // the real stderr, while held back
     int memory = -1;  // what fd 2 points at meanwhile
+    struct sigaction previousAbort {};
 };
 
 Held& Current() {
     static Held held;
     return held;
+}
+
+// Copies what was held back to the real stderr; async-signal-safe.
+void WriteHeldText(const Held& held) {
+    char buffer[4096];
+    ssize_t got = 0;
+    off_t at = 0;
+    while ((got = pread(held.memory, buffer, sizeof buffer, at)) > 0) {
+        if (write(held.saved, buffer, static_cast<std::size_t>(got)) != got) return;
+        at += got;
+    }
+}
+
+// An abort while stderr is held back (assert, std::terminate, a sanitizer's
+// report) would take its last words with it: they go out first.
+extern "C" void OnAbortWhileHeld(int signal) {
+    const Held& held = Current();
+    if (held.saved != -1) {
+        WriteHeldText(held);
+        dup2(held.saved, STDERR_FILENO);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 }  // namespace
@@ -33,11 +59,16 @@ void HoldBackStderr() {
         return;
     }
     held = {saved, memory};
+    struct sigaction action {};
+    action.sa_handler = OnAbortWhileHeld;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGABRT, &action, &held.previousAbort);
 }
 
 std::string ReleaseStderr() {
     Held& held = Current();
     if (held.saved == -1) return {};
+    sigaction(SIGABRT, &held.previousAbort, nullptr);
     std::fflush(stderr);
     dup2(held.saved, STDERR_FILENO);
     close(held.saved);
