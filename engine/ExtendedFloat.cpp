@@ -2,14 +2,15 @@
 
 #include <mpfr.h>
 
+#include <algorithm>
 #include <bit>
 #include <string>
 
 namespace calc {
 
-// MPFR does the arithmetic. Its numbers are 0.1xxx * 2^e; set to 64 bits of
-// precision with the exponent range below and a subnormalize after each
-// operation, it rounds exactly as the x87 format does.
+// MPFR does the arithmetic. Its numbers are 0.1xxx * 2^e; at 64 bits of
+// precision, with the exponent range below and a subnormalize for results
+// below the normal range, it rounds exactly as the x87 format does.
 static_assert(GMP_NUMB_BITS == 64, "one GMP limb holds the 64-bit significand");
 
 namespace {
@@ -183,15 +184,37 @@ std::uint64_t PowerOfTen(std::size_t n) {
     return power;
 }
 
-// The general case: MPFR reads all digits as one integer with an exponent
-// and no decimal point, so the C library's locale cannot come into it.
+// Every value halfway between two neighbouring extended values has at most
+// 11,515 significant decimal digits (for the smallest, 2^-16446 * 65-bit
+// integer, 16446 * log10(5) + 20 of them), so digits past the 12,000th decide
+// only whether the text lies above such a value or on it: one nonzero digit
+// stands for them all. That keeps the conversion linear in the text's
+// length, however it ends.
+constexpr std::size_t kDecidingDigits = 12000;
+
+// The general case: MPFR reads the digits as one integer with a decimal
+// exponent and no point, so the C library's locale cannot come into it.
 Extended ReadAllDigits(std::string_view text, std::size_t fractionDigits) {
-    std::string scaled;
-    scaled.reserve(text.size() + 24);
+    std::string digits;
+    digits.reserve(std::min(text.size(), kDecidingDigits + 1));
+    // The decimal exponent of the last digit kept, as a count of digits.
+    auto exponent = -static_cast<long long>(fractionDigits);
+    bool sticky = false;
     for (const char c : text) {
-        if (c != '.') scaled += c;
+        if (c == '.' || (c == '0' && digits.empty())) continue;
+        if (digits.size() < kDecidingDigits) {
+            digits += c;
+        } else {
+            ++exponent;
+            sticky = sticky || c != '0';
+        }
     }
-    scaled += "e-" + std::to_string(fractionDigits);
+    if (digits.empty()) return Extended();
+    if (sticky) {
+        digits += '1';
+        --exponent;
+    }
+    const std::string scaled = digits + "e" + std::to_string(exponent);
     return Access::Rounded([&](mpfr_ptr result) {
         return mpfr_strtofr(result, scaled.c_str(), nullptr, 10, MPFR_RNDN);
     });

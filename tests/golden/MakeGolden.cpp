@@ -264,8 +264,25 @@ std::string Repeat(const std::string& term, const std::string& op, int count) {
 // Chosen by hand: the power cases that platforms' powl get wrong, the ends
 // of the extended and double ranges, subnormals of both, ties in every
 // rounding, long numbers and long sums, and each error.
+// The exact decimal text of 2^-16446, half the smallest subnormal: 11,496
+// significant digits after 4,950 zeros.
+std::string HalfTheSmallestSubnormal() {
+    Big half(8);
+    mpfr_set_ui_2exp(half.get(), 1, -16446, MPFR_RNDN);
+    mpfr_exp_t exponent = 0;
+    char* raw = mpfr_get_str(nullptr, &exponent, 10, 12000, half.get(), MPFR_RNDN);
+    std::string digits(raw);
+    mpfr_free_str(raw);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return "0." + std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+}
+
 std::vector<std::string> HardCases() {
     const std::string largest = "(2-1/2^63)*2^16383";
+    // Ties decided by a digit past the 12,000th significant one.
+    const std::string tie = "18446744073709551617." + std::string(13000, '0');
+    const std::string half = HalfTheSmallestSubnormal();
+    const std::string toOne = "*2^16000*2^445";
     const std::string smallest = "0.5^16445";
     std::vector<std::string> cases = {
         // Powers.
@@ -388,6 +405,11 @@ std::vector<std::string> HardCases() {
         "1" + std::string(4931, '0') + "/10^4931",
         "0." + std::string(4950, '0') + "1*10^4951",
         "0." + std::string(5000, '0') + "1",
+        tie + "-18446744073709551616",
+        tie + "1-18446744073709551616",
+        half + toOne,
+        half + std::string(2000, '0') + "1" + toOne,
+        half.substr(0, half.size() - 1) + "4" + std::string(2000, '9') + toOne,
         // Errors.
         "1/0",
         "0/0",
