@@ -1,7 +1,9 @@
 #include "app/DisplayWatchdog.h"
 
+#ifndef _WIN32
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <charconv>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "app/Identity.h"
 
+#ifndef _WIN32
 namespace {
 
 // Set before the alarm is armed and only read by the handler, which may
@@ -27,6 +30,7 @@ extern "C" void OnDisplayTimeout(int) {
 }
 
 }  // namespace
+#endif
 
 unsigned DisplayTimeoutSeconds(const char* value) {
     if (value == nullptr || *value == '\0') return kDefaultDisplayTimeoutSeconds;
@@ -48,6 +52,11 @@ std::string DisplayName(int argc, char* argv[]) {
     return display != nullptr ? display : "";
 }
 
+#ifdef _WIN32
+// Windows' own window system is local and always answers.
+void ArmDisplayWatchdog(unsigned, const std::string&, int) {}
+void DisarmDisplayWatchdog() {}
+#else
 void ArmDisplayWatchdog(unsigned seconds, const std::string& display, int reportFd) {
     if (seconds == 0) return;
     ReadyLine() = std::string(calc::identity::kProgramName) + ": cannot open the window: display " +
@@ -66,3 +75,4 @@ void DisarmDisplayWatchdog() {
     alarm(0);
     signal(SIGALRM, SIG_DFL);
 }
+#endif

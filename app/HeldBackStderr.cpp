@@ -1,13 +1,21 @@
 #include "app/HeldBackStderr.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
 
+#ifdef _WIN32
+// No Xlib or libwayland there: nothing writes past Qt's message handler.
+void HoldBackStderr() {}
+std::string ReleaseStderr() { return {}; }
+int RealStderr() { return 2; }
+#else
 namespace {
 
 struct Held {
@@ -86,3 +94,4 @@ std::string ReleaseStderr() {
 }
 
 int RealStderr() { return Current().saved != -1 ? Current().saved : STDERR_FILENO; }
+#endif

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +14,14 @@
 
 namespace {
 
+#ifdef _WIN32
+// A windowed program started from Explorer has no standard handles at all.
+bool IsClosed(int fd) { return _get_osfhandle(fd) < 0; }
+constexpr char kNullDevice[] = "NUL";
+#else
 bool IsClosed(int fd) { return fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
+constexpr char kNullDevice[] = "/dev/null";
+#endif
 
 int ReportWriteError(int error) {
     std::fprintf(stderr, "%s: write error: %s\n", calc::identity::kProgramName,
@@ -28,7 +38,7 @@ ClosedStreams ReopenClosedStandardStreams() {
         if (!IsClosed(fd)) continue;
         // open() takes the lowest free descriptor, this one, as the lower
         // ones are open by now; dup2 makes sure.
-        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        const int opened = open(kNullDevice, fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (opened > fd) {
             dup2(opened, fd);
             close(opened);

@@ -140,11 +140,16 @@ std::vector<std::string>& HeldBack() {
 // Set once a message had to go out at once: everything after it does too.
 bool PassThrough = false;
 
+// At most a gigabyte per write(), whose count is an unsigned int on Windows.
+unsigned WriteChunk(std::size_t size) {
+    return static_cast<unsigned>(std::min<std::size_t>(size, std::size_t{1} << 30));
+}
+
 void WriteLine(int fd, std::string line) {
     line += '\n';
     std::string_view rest = line;
     while (!rest.empty()) {
-        const ssize_t written = write(fd, rest.data(), rest.size());
+        const ssize_t written = write(fd, rest.data(), WriteChunk(rest.size()));
         if (written <= 0) return;
         rest.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -167,7 +172,7 @@ void WriteHeldBack() {
     const std::string libraries = ReleaseStderr();
     if (!libraries.empty()) {
         [[maybe_unused]] const ssize_t written =
-            write(STDERR_FILENO, libraries.data(), libraries.size());
+            write(STDERR_FILENO, libraries.data(), WriteChunk(libraries.size()));
     }
     for (const std::string& message : HeldBack()) WriteLine(STDERR_FILENO, message);
     HeldBack().clear();

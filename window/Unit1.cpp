@@ -74,6 +74,10 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     // show mirrored, each as the other. Qt's painters follow the
     // application's direction, not the widget's, so that is the one set.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+#ifdef Q_OS_WIN
+    // The layout names Linux's font; every Windows has the original one.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+#endif
     move(194, 108);
     SetIconAfterFirstPaint(*this);
     FixTheSize();

@@ -319,8 +319,13 @@ TEST_F(HistoryTest, AHistoryThatCannotBeSavedSaysWhyOnceInItsOwnWindow) {
         HistoryWindow()->findChild<QLabel*>(QStringLiteral("HistoryNotice"))->text();
     EXPECT_EQ(notice.count(QStringLiteral("無法儲存")), 1) << notice.toStdString();
     // The system's reason, in the language it speaks.
-    EXPECT_TRUE(notice.contains(QString::fromLocal8Bit(std::strerror(EISDIR))))
-        << notice.toStdString();
+#ifdef Q_OS_WIN
+    // Windows refuses to open a folder for writing as a denied access.
+    const QString reason = QStringLiteral("Access denied");
+#else
+    const QString reason = QString::fromLocal8Bit(std::strerror(EISDIR));
+#endif
+    EXPECT_TRUE(notice.contains(reason)) << notice.toStdString();
 }
 
 }  // namespace
