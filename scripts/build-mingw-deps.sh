@@ -29,12 +29,23 @@ scripts/install-deps.sh g++-mingw-w64-x86-64-posix dpkg-dev m4 make
 # one-line sources.
 archive_and_suite() {
     local uri suite
+    # The first entry that is not the security archive, which has no
+    # sources of its own for most packages.
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
-        suite=$(awk '/^Suites:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+        read -r uri suite < <(awk 'BEGIN { RS = "" } {
+                uri = ""; suite = ""
+                n = split($0, lines, "\n")
+                for (i = 1; i <= n; i++) {
+                    split(lines[i], f, " ")
+                    if (f[1] == "URIs:") uri = f[2]
+                    if (f[1] == "Suites:") suite = f[2]
+                }
+                if (uri != "" && uri !~ /security/) { print uri, suite; exit }
+            }' /etc/apt/sources.list.d/debian.sources) || true
     fi
     if [ -z "${uri:-}" ] && [ -f /etc/apt/sources.list ]; then
-        read -r uri suite < <(awk '$1 == "deb" && $2 !~ /^\[/ {print $2, $3; exit}' /etc/apt/sources.list)
+        read -r uri suite < <(awk '$1 == "deb" && $2 !~ /^\[/ && $2 !~ /security/ {print $2, $3; exit}' \
+            /etc/apt/sources.list) || true
     fi
     echo "${uri:-http://deb.debian.org/debian} ${suite:-$(. /etc/os-release && echo "$VERSION_CODENAME")}"
 }
@@ -77,7 +88,8 @@ build_one() {
     echo "Building $name for $host"
     (cd "$dir" &&
         "$src/$name/configure" --host="$host" --prefix="$prefix" --enable-static --disable-shared \
-            CC="$host-gcc-posix" CFLAGS="-O2" "$@" >configure.log &&
+            CC="$host-gcc-posix" CFLAGS="-O2" AR="$host-ar" RANLIB="$host-ranlib" NM="$host-nm" \
+            STRIP="$host-strip" "$@" >configure.log &&
         make -j"$jobs" >make.log &&
         make install >install.log)
 }
