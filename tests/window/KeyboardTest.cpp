@@ -100,7 +100,7 @@ TEST_F(FormTest, DoubleClickPressesTwice) {
 // Every character, typed with the focus on each kind of control, presses
 // exactly its table button once, or (for the rest) nothing at all.
 TEST(KeyRouting, EachCharacterPressesItsButtonExactlyOnce) {
-    const std::map<char, std::string> table = {
+    std::map<char, std::string> table = {
         {'\b', "NBackSpace"}, {'(', "NLP"},    {')', "NRP"},       {'*', "NMultiply"},
         {'+', "NPlus"},       {'-', "NMinus"}, {'.', "NPoint"},    {'/', "NDiv"},
         {'0', "N0"},          {'1', "N1"},     {'2', "N2"},        {'3', "N3"},
@@ -108,6 +108,8 @@ TEST(KeyRouting, EachCharacterPressesItsButtonExactlyOnce) {
         {'8', "N8"},          {'9', "N9"},     {'=', "NCaculate"}, {'C', "NClearAll"},
         {'c', "NClearAll"},   {'^', "NLog"},
     };
+    // The locale's decimal separator ("," under de_DE) is the point too.
+    if (QLocale().decimalPoint() == QLatin1String(",")) table[','] = "NPoint";
     // Ctrl+V (code 22) pastes; with nothing to paste it presses nothing.
     QApplication::clipboard()->clear();
     for (const char* focus : {"InputSec", "N0", "NPlus", "LOutput"}) {
