@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "window/ToolkitTranslation.h"
@@ -21,6 +22,10 @@ int main(int argc, char* argv[]) {
     // The history goes to a folder of its own, never the user's.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
+#ifdef Q_OS_WIN
+    // There the data folder comes from the system, not the environment.
+    QStandardPaths::setTestModeEnabled(true);
+#endif
     QApplication application(argc, argv);
     // As the program does, so Qt's own texts read as they do for a user.
     if (!InstallToolkitTranslation(application)) {

@@ -33,7 +33,7 @@ bool IsBlank(const QImage& image) {
 }
 
 TEST(CaptionGlyphs, EveryChineseCharacterOfTheCaptionsHasItsOwnGlyph) {
-    const TForm1 form;
+    const TForm1 form(nullptr, "");  // no history file
     QSet<QChar> seen;
     std::vector<std::pair<QChar, QImage>> drawn;
     for (const QLabel* label : form.findChildren<QLabel*>()) {
