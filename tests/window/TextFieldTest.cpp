@@ -88,7 +88,7 @@ TEST_F(TextFieldTest, LooksLikeAFocusedReadOnlyLineEditAtTwiceTheResolution) {
 }
 
 TEST_F(TextFieldTest, TheViewFollowsTheEnd) {
-    for (const qsizetype symbols : {1, 41, 1001, 1000001}) {
+    for (const qsizetype symbols : {1, 401, 1001, 1000001}) {
         SCOPED_TRACE(symbols);
         Show(Ones(symbols));
         EXPECT_EQ(field->cursorPosition(), symbols);
