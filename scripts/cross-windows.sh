@@ -28,8 +28,9 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 /usr/lib/wine/wine64 wineboot >/dev/null 2>&1
 
 jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
-# Left out: the long-text field's scrolling tests count the glyphs of DejaVu
-# Sans that fit the field, and the Windows window draws with MS Sans Serif.
-not_here='^TextFieldTest\.(TheViewFollowsTheEnd|KeysScrollAndSelectBeyondTheView|DraggingPastTheEdgeScrollsAndSelects)$'
+# Left out: after scrolling past the field's right edge, two of the long-text
+# field's tests expect one glyph more in view than MS Sans Serif, the font of
+# the window on Windows, leaves there.
+not_here='^TextFieldTest\.(KeysScrollAndSelectBeyondTheView|DraggingPastTheEdgeScrollsAndSelects)$'
 ctest --preset windows --parallel "$jobs" -E "$not_here"
 
