@@ -76,14 +76,7 @@ WINDOW=$(timeout 20 env LC_ALL=C.UTF-8 xdotool search --sync --onlyvisible --cla
 if [ -z "$WINDOW" ]; then
     fail "stderr closed: no window appeared"
 else
-    xdo windowfocus --sync "$WINDOW"
-    xdo type --delay 40 "1+2="
-    xdo key --clearmodifiers ctrl+c
-    copied=""
-    for _ in $(seq 50); do
-        copied=$(timeout 2 xclip -selection clipboard -o 2>/dev/null) && [ "$copied" = 3 ] && break
-        sleep 0.1
-    done
+    copied=$(type_and_copy "1+2=" 3)
     if [ "$copied" = 3 ]; then echo "ok   stderr closed: the window calculates and copies 3"
     else fail "stderr closed: the clipboard holds '$copied', not 3"; fi
 fi

@@ -45,14 +45,7 @@ if [ -n "$(boxes)" ]; then echo "FAIL: a second box came from the presses made w
 echo "ok   one box for five presses"
 
 # The window works on: typed 1+2= and Ctrl+C put 3 on the clipboard.
-xdo windowfocus --sync "$WINDOW"
-xdo type --delay 40 "c1+2="
-xdo key --clearmodifiers ctrl+c
-copied=""
-for _ in $(seq 50); do
-    copied=$(timeout 2 xclip -selection clipboard -o 2>/dev/null) && [ "$copied" = 3 ] && break
-    sleep 0.1
-done
+copied=$(type_and_copy "c1+2=" 3)
 [ "$copied" = 3 ] || { echo "FAIL: after the box the window did not calculate and copy 3 ('$copied')"; exit 1; }
 echo "ok   the window calculates after the box"
 echo "PASS: a silent clipboard owner costs one bounded wait and a box"

@@ -79,3 +79,17 @@ start_calculator() {
         exit 1
     fi
 }
+
+# Types `keys` into WINDOW, copies with Ctrl+C, and waits up to 5 s for the
+# clipboard to hold `expected`; prints what it last held.
+type_and_copy() {
+    local keys="$1" expected="$2" copied=""
+    xdo windowfocus --sync "$WINDOW"
+    xdo type --delay 40 "$keys"
+    xdo key --clearmodifiers ctrl+c
+    for _ in $(seq 50); do
+        copied=$(timeout 2 xclip -selection clipboard -o 2>/dev/null) && [ "$copied" = "$expected" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$copied"
+}
