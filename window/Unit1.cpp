@@ -154,8 +154,12 @@ void TForm1::KeepEntryUnselectedOnFocus() {
 }
 
 void TForm1::Run(Handler handler) {
+    Run([this, handler] { (this->*handler)(); });
+}
+
+void TForm1::Run(const std::function<void()>& action) {
     try {
-        (this->*handler)();
+        action();
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
     } catch (const std::exception& error) {
@@ -443,8 +447,10 @@ void TForm1::WireHistory() {
     historyAction->setShortcutContext(Qt::WindowShortcut);
     addAction(historyAction);
     connect(historyAction, &QAction::triggered, historyWindow, &THistoryWindow::Open);
-    connect(historyWindow, &THistoryWindow::RecallRequested, this, &TForm1::RecallEntry);
-    connect(historyWindow, &THistoryWindow::InsertRequested, this, &TForm1::PasteText);
+    connect(historyWindow, &THistoryWindow::RecallRequested, this,
+            [this](const QString& entry) { Run([this, &entry] { RecallEntry(entry); }); });
+    connect(historyWindow, &THistoryWindow::InsertRequested, this,
+            [this](const QString& result) { Run([this, &result] { PasteText(result); }); });
 }
 
 void TForm1::RecordCalculation(const std::string& postfix, const std::string& result, bool failed) {
@@ -461,9 +467,11 @@ void TForm1::RecallEntry(const QString& entry) {
         ShowApplicationBox(this, PasteRefusalText(*typed.refusal));
         return;
     }
+    // The field's text is made first, so running out of memory leaves the
+    // entry as it was.
+    ui->InputSec->setText(FromAscii(typed.text));
     Counters = counters;
     EntryText = std::move(typed.text);
-    ui->InputSec->setText(FromAscii(EntryText));
 }
 
 // ---- Size, window keys and help -------------------------------------------

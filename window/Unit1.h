@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -79,6 +80,7 @@ private:
     // Every handler runs through here: an error it raises is reported in a
     // box and the window goes on, so nothing unwinds through Qt.
     void Run(Handler handler);
+    void Run(const std::function<void()>& action);
     // Says in a box that memory ran out and nothing changed.
     void ReportOutOfMemory();
 
