@@ -11,7 +11,8 @@
 
 namespace {
 
-// The Debian package the desktop entry recommends first for the captions.
+// The first of the CJK font packages the Debian package recommends for the
+// captions.
 constexpr char kCaptionFontPackage[] = "fonts-noto-cjk";
 
 class MissingFontReport : public QObject {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a C++ file git tracks differs from what clang-format makes of it
 # with the repository's .clang-format, and names the files;
-# `clang-format -i FILE` mends one.
+# `clang-format -i FILE` rewrites one as it should be.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh clang-format
