@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/ApplicationSetUp.h"
 #include "app/DisplayWatchdog.h"
 #include "app/GtkOpenGlOff.h"
 #include "app/HeldBackStderr.h"
-#include "app/Identity.h"
-#include "app/InputContextWarmUp.h"
-#include "app/MissingFontReport.h"
 #include "app/StandardStreams.h"
 #include "app/StartUp.h"
 #include "history/DefaultPath.h"
-#include "window/GroupBoxFrameStyle.h"
-#include "window/ToolkitTranslation.h"
 #include "window/Unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -36,18 +32,11 @@ int main(int argc, char* argv[]) {
     TurnGtkOpenGlOffForStartUp();
     QApplication application(argc, argv);
     RestoreGtkOpenGlSetting();
-    UseGroupBoxFrameStyle();
-    // Ties the window to its desktop entry, for its icon and name on Wayland.
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName()));
-    // The history's folder is named after the program, not its file name.
-    QCoreApplication::setApplicationName(QString::fromLatin1(calc::identity::kProgramName));
-    // Without it Qt's own texts stay English beside Chinese captions.
-    InstallToolkitTranslation(application);
+    SetUpApplication(application);
     TForm1 form(nullptr, command.keepHistory ? history::DefaultPath() : std::string());
     form.show();
     DisarmDisplayWatchdog();
-    WarmUpInputContextWhenIdle(form);
-    ReportMissingCaptionFontWhenIdle(form);
+    StartIdleWork(form);
     EndStartUp();
     return QApplication::exec();
 }

@@ -20,14 +20,9 @@
 #include <memory>
 
 #include "BareWindow.h"
+#include "app/ApplicationSetUp.h"
 #include "app/GtkOpenGlOff.h"
-#include "app/Identity.h"
-#include "app/InputContextWarmUp.h"
-#include "app/MissingFontReport.h"
-#include "app/StartUp.h"
 #include "history/DefaultPath.h"
-#include "window/GroupBoxFrameStyle.h"
-#include "window/ToolkitTranslation.h"
 #include "window/Unit1.h"
 
 namespace {
@@ -161,21 +156,14 @@ int main(int argc, char* argv[]) {
     if (bare) {
         window = BareWindow();
     } else {
-        // The steps of the calculator's main (app/Project1.cpp), its history
-        // file included; keep them in step.
-        UseGroupBoxFrameStyle();
-        QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName()));
-        QCoreApplication::setApplicationName(QString::fromLatin1(calc::identity::kProgramName));
-        InstallToolkitTranslation(application);
+        // The calculator's own steps, its history file included.
+        SetUpApplication(application);
         window = std::make_unique<TForm1>(nullptr, history::DefaultPath());
     }
     Marks.window = MillisecondsSince(Start);
     Probe probe(*window, keys);
     window->show();
-    if (!bare) {
-        WarmUpInputContextWhenIdle(*window);
-        ReportMissingCaptionFontWhenIdle(*window);
-    }
+    if (!bare) StartIdleWork(*window);
     Marks.shown = MillisecondsSince(Start);
     return QApplication::exec();
 }

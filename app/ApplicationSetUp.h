@@ -1,0 +1,18 @@
+#pragma once
+
+class QApplication;
+class QWidget;
+
+// The steps the calculator takes around making its window, shared by the
+// main block and the first-paint benchmark so the benchmark times exactly
+// what a user's start does.
+
+// Sets up `application` before the window is made: the group-box style, the
+// desktop entry the window belongs to, the program name (the history's folder
+// is named after it) and Qt's own texts in Traditional Chinese.
+void SetUpApplication(QApplication& application);
+
+// Starts the one-time work that waits until `window`, just shown, has been
+// painted and the loop is idle: the input context's table and the check of
+// the captions' font.
+void StartIdleWork(QWidget& window);
