@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QString>
 
-#include "app/Identity.h"
+#include "app/GroupBoxFrameStyle.h"
 #include "app/InputContextWarmUp.h"
 #include "app/MissingFontReport.h"
 #include "app/StartUp.h"
-#include "window/GroupBoxFrameStyle.h"
-#include "window/ToolkitTranslation.h"
+#include "app/ToolkitTranslation.h"
+#include "identity/Identity.h"
 
 void SetUpApplication(QApplication& application) {
     UseGroupBoxFrameStyle();

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/Identity.h"
+#include "identity/Identity.h"
 
 #ifndef _WIN32
 namespace {

@@ -6,8 +6,8 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "app/Identity.h"
-#include "window/CaptionGlyphs.h"
+#include "app/CaptionGlyphs.h"
+#include "identity/Identity.h"
 
 namespace {
 

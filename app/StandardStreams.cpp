@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Identity.h"
+#include "identity/Identity.h"
 
 namespace {
 

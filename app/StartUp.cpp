@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/HeldBackStderr.h"
-#include "app/Identity.h"
+#include "identity/Identity.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/Identity.h"
+#include "identity/Identity.h"
 #include "window/AppIconPixels.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/Identity.h"
+#include "identity/Identity.h"
 #include "window/WindowKeys.h"
 #include "window/WindowTexts.h"
 

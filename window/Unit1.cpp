@@ -1,53 +1,35 @@
 #include "window/Unit1.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMenu>
-#include <QShortcut>
 #include <exception>
 #include <limits>
 #include <new>
 #include <string>
-#include <utility>
 
 #include "engine/EntryRules.h"
 #include "engine/EqualsCommand.h"
 #include "engine/EvaluationError.h"
-#include "engine/KeyCharacters.h"
-#include "engine/Paste.h"
 #include "engine/Symbols.h"
+#include "textfield/TextField.h"
 #include "ui_Unit1.h"
 #include "window/AppIcon.h"
-#include "window/ClipboardProbe.h"
-#include "window/DecimalSeparator.h"
 #include "window/ErrorBox.h"
-#include "window/HelpWindow.h"
 #include "window/HistoryWindow.h"
-#include "window/TextField.h"
-#include "window/WindowKeys.h"
+#include "window/Unit1State.h"
 #include "window/WindowTexts.h"
 
-namespace {
-
-// The entry counters live as long as the window module; only the entry rules
-// and FormCreate write them.
+namespace unit1 {
 calc::EntryCounters Counters;
-// The entry text as the engine edits it, always what InputSec shows: a press
-// then costs no conversion of the whole text, and "=" never reads it back.
 std::string EntryText = calc::StartText;
+}  // namespace unit1
 
-// The engine's texts are ASCII, apart from the result's decimal separator.
-QString FromAscii(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
+using unit1::Counters;
+using unit1::EntryText;
+using unit1::FromAscii;
+using unit1::FromUtf8;
 
 // ---- Construction and wiring ----------------------------------------------
 
@@ -101,12 +83,6 @@ void TForm1::FormCreate() {
     ui->InputSec->setText(FromAscii(EntryText));
     ui->InputSec->setFocus();
 }
-
-struct TForm1::Binding {
-    QPushButton* Ui::TForm1::*button;
-    char symbol;
-    Handler handler;
-};
 
 std::span<const TForm1::Binding> TForm1::Bindings() {
     static const Binding table[] = {
@@ -258,153 +234,6 @@ void TForm1::NCaculateClick() {
     RecordCalculation(postfix, result, false);
 }
 
-// ---- Key routing ----------------------------------------------------------
-
-// Typed characters press buttons from wherever the focus is in the window:
-// every control that can hold the focus routes the keys it receives. Their
-// parents are not watched, so a key a control ignores and Qt passes up is
-// not routed a second time.
-void TForm1::WireKeys() {
-    for (QWidget* control : findChildren<QWidget*>()) {
-        if (control->focusPolicy() != Qt::NoFocus) control->installEventFilter(this);
-    }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // A line edit claims Ctrl+H for itself (a backspace); the window's
-    // history key wins, so the field never sees it.
-    if (event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_H)) {
-        return true;
-    }
-    // Copy and paste are handled for every control alike; the control's own
-    // handling of those keys does nothing on a read-only field.
-    if (event->type() == QEvent::KeyPress) {
-        const auto& key = *static_cast<QKeyEvent*>(event);
-        if (!CopyOrPaste(watched, key)) {
-            if (watched == ui->InputSec) {
-                InputSecKeyPress(watched, key);
-            } else if (watched == ui->N0) {
-                N0KeyPress(watched, key);
-            } else {
-                PressButtonForKey(key);
-            }
-        }
-    }
-    // The key goes on to the control's own handling either way.
-    return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::keyPressEvent(QKeyEvent* event) {
-    // Keys reach the window itself only when no control has the focus;
-    // otherwise the control already routed them on their way up.
-    if (focusWidget() == nullptr && !CopyOrPaste(this, *event)) FormKeyPress(this, *event);
-    QWidget::keyPressEvent(event);
-}
-
-void TForm1::InputSecKeyPress(QObject*, const QKeyEvent& key) { PressButtonForKey(key); }
-void TForm1::N0KeyPress(QObject*, const QKeyEvent& key) { PressButtonForKey(key); }
-void TForm1::FormKeyPress(QObject*, const QKeyEvent& key) { PressButtonForKey(key); }
-
-void TForm1::PressButtonForKey(const QKeyEvent& key) {
-    // Shortcuts such as Ctrl+C keep their own meaning in the fields.
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
-    if (IsKeypadDecimalKey(key)) {
-        ui->NPoint->click();
-        return;
-    }
-    const QString text = key.text();
-    if (text.size() != 1) return;
-    const char32_t typed = AsPointIfSeparator(text[0].unicode(), LocaleDecimalSeparator());
-    if (QPushButton* button = ButtonForCharacter(calc::KeyOfCharacter(typed))) button->click();
-}
-
-QPushButton* TForm1::ButtonForCharacter(char c) const {
-    // A typed character is the symbol of its button; "c" clears as "C" does.
-    if (c == '\0') return nullptr;
-    if (c == 'c') c = calc::kClearCommand;
-    for (const Binding& binding : Bindings()) {
-        if (binding.symbol == c) return (*ui).*binding.button;
-    }
-    return nullptr;
-}
-
-// ---- Paste and copy -------------------------------------------------------
-
-bool TForm1::CopyOrPaste(QObject* focused, const QKeyEvent& key) {
-    if (key.matches(QKeySequence::Paste)) {
-        Run(&TForm1::PasteClipboard);
-        return true;
-    }
-    if (key.matches(QKeySequence::Copy)) {
-        // A selection is copied by the field itself, as everywhere.
-        const auto* field = qobject_cast<const QLineEdit*>(focused);
-        if (field == nullptr || !field->hasSelectedText()) Run(&TForm1::CopyResult);
-        return true;
-    }
-    return false;
-}
-
-void TForm1::PasteClipboard() {
-    // One bounded wait for the clipboard's owner, instead of Qt's three of
-    // 5 s each with the window frozen and no word. Presses made meanwhile
-    // reach the window while the box is up, and so start no further wait.
-    switch (ProbeClipboardOwner(std::chrono::seconds(2))) {
-        case ClipboardOwner::kNone: return;
-        case ClipboardOwner::kSilent: ShowApplicationBox(this, ClipboardSilentText()); return;
-        case ClipboardOwner::kAnswers: break;
-    }
-    PasteText(QGuiApplication::clipboard()->text());
-}
-
-namespace {
-
-// PasteIntoEntry with the locale's decimal separator entered as the point.
-calc::PasteResult PasteReadingSeparatorAsPoint(const std::string& entry, const QString& pasted,
-                                               calc::EntryCounters& counters) {
-    const std::u32string typed = pasted.toStdU32String();
-    // Copied only when there is a separator to turn into the point.
-    const char32_t separator = LocaleDecimalSeparator();
-    std::u32string withPoints;
-    std::u32string_view keys = typed;
-    if (separator != 0 && typed.find(separator) != std::u32string::npos) {
-        withPoints = WithSeparatorsAsPoints(typed, separator);
-        keys = withPoints;
-    }
-    calc::PasteResult result = calc::PasteIntoEntry(entry, keys, counters);
-    // The box names the character as it was pasted.
-    if (result.refusal) result.refusal->character = typed[result.refusal->position - 1];
-    return result;
-}
-
-}  // namespace
-
-void TForm1::PasteText(const QString& pasted) {
-    // The paste works on copies of the counters and the text, and the field's
-    // text is made before anything changes: running out of memory on the way
-    // leaves the entry, its counters and the field as they were.
-    if (pasted.isEmpty()) return;
-    calc::EntryCounters counters = Counters;
-    calc::PasteResult result = PasteReadingSeparatorAsPoint(EntryText, pasted, counters);
-    if (result.refusal) {
-        ShowApplicationBox(this, PasteRefusalText(*result.refusal));
-        return;
-    }
-    // One write of the field however long the paste was.
-    if (result.text != EntryText) {
-        const QString shown = FromAscii(result.text);
-        ui->InputSec->setText(shown);
-        EntryText = std::move(result.text);
-    }
-    Counters = counters;
-    if (result.calculate) ui->NCaculate->click();
-}
-
-void TForm1::CopyResult() {
-    const QString result = ui->ResultOutput->text();
-    if (!result.isEmpty()) QGuiApplication::clipboard()->setText(result);
-}
-
 // ---- Menus ----------------------------------------------------------------
 
 namespace {
@@ -439,52 +268,6 @@ void TForm1::WireContextMenus() {
     }
 }
 
-// ---- History --------------------------------------------------------------
-
-void TForm1::WireHistory() {
-    // Ctrl+H from any control of the window, and on the fields' menus.
-    historyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    historyAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(historyAction);
-    connect(historyAction, &QAction::triggered, historyWindow, &THistoryWindow::Open);
-    connect(historyWindow, &THistoryWindow::RecallRequested, this,
-            [this](const QString& entry) { Run([this, &entry] { RecallEntry(entry); }); });
-    connect(historyWindow, &THistoryWindow::InsertRequested, this,
-            [this](const QString& result) { Run([this, &result] { PasteText(result); }); });
-}
-
-void TForm1::RecordCalculation(const std::string& postfix, const std::string& result, bool failed) {
-    historyWindow->Record(EntryText, postfix, result, failed);
-}
-
-void TForm1::RecallEntry(const QString& entry) {
-    // Typed from the start state under the same rules, so the counters come
-    // out as typing would leave them.
-    calc::EntryCounters counters;
-    calc::PasteResult typed =
-        calc::PasteIntoEntry(calc::StartText, entry.toStdU32String(), counters);
-    if (typed.refusal) {
-        ShowApplicationBox(this, PasteRefusalText(*typed.refusal));
-        return;
-    }
-    // The field's text is made first, so running out of memory leaves the
-    // entry as it was.
-    ui->InputSec->setText(FromAscii(typed.text));
-    Counters = counters;
-    EntryText = std::move(typed.text);
-}
-
-// ---- Size, window keys and help -------------------------------------------
-
-namespace {
-
-QString KeyName(char32_t c) {
-    if (c == calc::kBackSpaceCommand) return QStringLiteral("Backspace");
-    return QString::fromUcs4(&c, 1);
-}
-
-}  // namespace
-
 // The layout is fixed: the window can be neither resized nor maximised. Qt
 // still scales it with the display's scale factor.
 void TForm1::FixTheSize() {
@@ -492,57 +275,4 @@ void TForm1::FixTheSize() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-}
-
-// Window shortcuts, so they act from whichever control has the focus.
-void TForm1::WireWindowKeys() {
-    // Quitting closes this window, which ends the program, also from the
-    // help or the history window.
-    auto* quitKeys = new QShortcut(this);
-    quitKeys->setKeys(QuitKeys());
-    quitKeys->setContext(Qt::ApplicationShortcut);
-    connect(quitKeys, &QShortcut::activated, this, &QWidget::close);
-    auto* closeKeys = new QShortcut(this);
-    closeKeys->setKeys(CloseKeys());
-    connect(closeKeys, &QShortcut::activated, this, &QWidget::close);
-    auto* helpKeys = new QShortcut(this);
-    helpKeys->setKeys(QKeySequence::HelpContents);
-    connect(helpKeys, &QShortcut::activated, this, &TForm1::ShowHelp);
-}
-
-QList<KeyHelpRow> TForm1::KeyHelpRows() const {
-    // Every character that presses a button, found by asking the key routing
-    // itself, so the table can neither miss a key nor list a dead one. Keys
-    // arrive one UTF-16 unit at a time, hence the range.
-    const std::span<const Binding> bindings = Bindings();
-    std::vector<QStringList> keys(bindings.size());
-    for (char32_t c = 1; c <= 0xFFFF; ++c) {
-        const QPushButton* button = ButtonForCharacter(calc::KeyOfCharacter(c));
-        for (std::size_t i = 0; button != nullptr && i < bindings.size(); ++i) {
-            if ((*ui).*bindings[i].button == button) keys[i].append(KeyName(c));
-        }
-    }
-    QList<KeyHelpRow> rows;
-    for (std::size_t i = 0; i < bindings.size(); ++i) {
-        const QString caption = ((*ui).*bindings[i].button)->text();
-        rows.append({keys[i].join(QStringLiteral("　")), QStringLiteral("按「%1」").arg(caption)});
-    }
-    rows.append({KeyNames(QKeySequence::keyBindings(QKeySequence::Paste)),
-                 QStringLiteral("貼上算式（選單「%1」）").arg(PasteActionText())});
-    rows.append({KeyNames(QKeySequence::keyBindings(QKeySequence::Copy)),
-                 QStringLiteral("複製選取的文字，沒有選取時複製運算值（選單「%1」）")
-                     .arg(CopyResultActionText())});
-    rows.append({QStringLiteral("Enter、空白鍵"), QStringLiteral("按有焦點的按鈕")});
-    rows.append({QStringLiteral("Tab、Shift+Tab、方向鍵"), QStringLiteral("移動焦點")});
-    rows.append({KeyNames(QuitKeys()), QStringLiteral("結束程式（在任何視窗）")});
-    rows.append({KeyNames(CloseKeys()), QStringLiteral("關閉所在的視窗")});
-    rows.append({KeyNames(QKeySequence::keyBindings(QKeySequence::HelpContents)),
-                 QStringLiteral("本說明")});
-    return rows;
-}
-
-void TForm1::ShowHelp() {
-    if (help == nullptr) help = OpenHelpWindow(this, KeyHelpRows());
-    help->raise();
-    help->activateWindow();
 }

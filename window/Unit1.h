@@ -22,7 +22,7 @@ class TForm1;
 
 // The window's module. The names are the design's, kept as it gives them:
 //   Unit1         this module: the window class and, beside it as module-level
-//                 variables in Unit1.cpp, the entry text and its counters
+//                 variables (window/Unit1State.h), the entry text and its counters
 //                 (PointFlag, OpenParens, EntryState; engine/EntryCounters.h).
 //   TForm1        the window class; Form1 is its one instance.
 //   Project1      the main block that creates it (app/Project1.cpp).

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/DisplayWatchdog.h"
-#include "app/Identity.h"
+#include "identity/Identity.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "FormFixture.h"
-#include "app/Identity.h"
+#include "identity/Identity.h"
+#include "textfield/TextField.h"
 #include "window/AppIcon.h"
 #include "window/ErrorBox.h"
-#include "window/TextField.h"
 
 namespace {
 

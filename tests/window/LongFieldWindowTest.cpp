@@ -7,7 +7,7 @@
 #include <QMenu>
 
 #include "FormFixture.h"
-#include "window/TextField.h"
+#include "textfield/TextField.h"
 #include "window/WindowTexts.h"
 
 namespace {

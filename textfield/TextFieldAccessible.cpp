@@ -1,10 +1,10 @@
-#include "window/TextFieldAccessible.h"
+#include "textfield/TextFieldAccessible.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <new>
 
-#include "window/TextField.h"
+#include "textfield/TextField.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QStyleFactory>
 #include <memory>
 
-#include "window/GroupBoxFrameStyle.h"
+#include "app/GroupBoxFrameStyle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/CaptionGlyphs.h"
+#include "app/CaptionGlyphs.h"
 
 #include <QAbstractButton>
 #include <QGlyphRun>

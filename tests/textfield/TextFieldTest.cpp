@@ -11,7 +11,7 @@
 #include <QTest>
 #include <memory>
 
-#include "window/TextField.h"
+#include "textfield/TextField.h"
 
 namespace {
 

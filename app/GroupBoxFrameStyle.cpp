@@ -1,4 +1,4 @@
-#include "window/GroupBoxFrameStyle.h"
+#include "app/GroupBoxFrameStyle.h"
 
 #include <qdrawutil.h>
 #include <QApplication>

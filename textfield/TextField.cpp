@@ -1,4 +1,4 @@
-#include "window/TextField.h"
+#include "textfield/TextField.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,8 +15,8 @@
 #include <limits>
 #include <new>
 
-#include "window/TextFieldAccessible.h"
-#include "window/TextSlice.h"
+#include "textfield/TextFieldAccessible.h"
+#include "textfield/TextSlice.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/TextSlice.h"
+#include "textfield/TextSlice.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
