@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #if defined(Q_OS_UNIX)
@@ -17,6 +19,17 @@
 
 namespace history {
 namespace {
+
+SyncFunction& CurrentSync() {
+    static SyncFunction sync = SystemSync;
+    return sync;
+}
+
+int Sync(SyncTarget target, std::intptr_t handle) { return CurrentSync()(target, handle); }
+
+std::string FolderOf(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+}
 
 #if defined(Q_OS_UNIX)
 
@@ -55,54 +68,153 @@ int OpenRetryingInterrupts(const std::string& path, int flags) {
     return fd;
 }
 
-// Creates the folder the file lives in, private to its owner.
-bool MakeFolderOf(const std::string& path) {
-    const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
-    if (QDir(folder).exists()) return true;
-    if (!QDir().mkpath(folder)) return false;
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return true;
+// Syncs the folder's entries, so a file created or renamed in it is still
+// there after a power failure. A file system that cannot sync a folder is
+// no error.
+int SyncFolder(const std::string& folder) {
+    Descriptor fd(OpenRetryingInterrupts(folder, O_RDONLY | O_DIRECTORY));
+    if (!fd.valid()) return errno;
+    const int error = Sync(SyncTarget::Folder, fd.get());
+    return error == EINVAL || error == ENOTSUP ? 0 : error;
+}
+
+std::string ParentOf(const std::string& folder) {
+    const std::size_t slash = folder.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
+}
+
+// Creates `folder` and the folders above it that are missing, private to the
+// user, but only under a folder of the user's own. Returns why not, or "".
+std::string MakeFolder(const std::string& folder) {
+    std::vector<std::string> missing;
+    std::string existing = folder;
+    struct stat info {};
+    while (::stat(existing.c_str(), &info) != 0) {
+        if (errno != ENOENT || existing == "/") return Failure("cannot create", folder, errno);
+        missing.push_back(existing);
+        existing = ParentOf(existing);
+    }
+    if (!S_ISDIR(info.st_mode)) return Failure("cannot create", folder, ENOTDIR);
+    if (info.st_uid != ::geteuid()) {
+        return "cannot create " + folder + ": " + existing + " belongs to another user";
+    }
+    for (auto next = missing.rbegin(); next != missing.rend(); ++next) {
+        if (::mkdir(next->c_str(), 0700) != 0 && errno != EEXIST) {
+            return Failure("cannot create", *next, errno);
+        }
+        if (const int error = SyncFolder(ParentOf(*next)); error != 0) {
+            return Failure("cannot save", ParentOf(*next), error);
+        }
+    }
+    return {};
+}
+
+// Why the file may not be used at `path`, or "" when it may: the folder must
+// be the user's own and closed to other users, and a link in the file's
+// place the user's own. With those, no other user can swap the file for
+// another between this check and the open. A missing folder is no reason.
+std::string Untrusted(const std::string& path, const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        return errno == ENOENT ? std::string() : Failure("cannot examine", folder, errno);
+    }
+    if (info.st_uid != ::geteuid()) return "cannot use " + folder + ": it belongs to another user";
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return "cannot use " + folder + ": other users can write to it";
+    }
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid != ::geteuid()) {
+        return "cannot open " + path + ": it is a link another user made";
+    }
+    return {};
+}
+
+// Opens the file; creates it when `flags` has O_CREAT and it is missing, then
+// syncs the folder so the new file outlives a power failure.
+Descriptor OpenOrCreate(const std::string& path, const std::string& folder, int flags,
+                        std::string& error) {
+    Descriptor fd(OpenRetryingInterrupts(path, flags & ~O_CREAT));
+    if (fd.valid() || errno != ENOENT || (flags & O_CREAT) == 0) {
+        if (!fd.valid()) error = Failure("cannot open", path, errno);
+        return fd;
+    }
+    if (std::string why = MakeFolder(folder); !why.empty()) {
+        error = std::move(why);
+        return Descriptor();
+    }
+    fd = Descriptor(OpenRetryingInterrupts(path, flags | O_EXCL));
+    // Created by another process meanwhile, or a link to a missing file.
+    if (!fd.valid() && errno == EEXIST) fd = Descriptor(OpenRetryingInterrupts(path, flags));
+    if (!fd.valid()) {
+        error = Failure("cannot open", path, errno);
+    } else if (const int failed = SyncFolder(folder); failed != 0) {
+        error = Failure("cannot save", folder, failed);
+        return Descriptor();
+    }
+    return fd;
+}
+
+// Takes the exclusive lock, waiting until `deadline` at most. Returns 0 or
+// the system's error, EWOULDBLOCK when the wait ran out.
+int LockBefore(int fd, std::chrono::steady_clock::time_point deadline) {
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return errno;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return EWOULDBLOCK;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds{20});
+    }
 }
 
 struct Locked {
     Descriptor fd;
     struct stat info {};
     std::string error;
+    // The lock was not had in time.
+    bool busy = false;
 };
+
+Locked Failed(std::string error, bool busy = false) {
+    return {Descriptor(), {}, std::move(error), busy};
+}
 
 // Opens `path` and takes the exclusive lock. A rewrite may have replaced the
 // file while we waited for the lock; then the lock is on the old one, so the
 // path is opened again.
 Locked OpenLocked(const std::string& path, int flags) {
+    const std::string folder = FolderOf(path);
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        Descriptor fd(OpenRetryingInterrupts(path, flags));
-        if (!fd.valid() && errno == ENOENT && (flags & O_CREAT) && MakeFolderOf(path)) {
-            fd = Descriptor(OpenRetryingInterrupts(path, flags));
-        }
-        if (!fd.valid()) return {Descriptor(), {}, Failure("cannot open", path, errno)};
-        Locked locked{std::move(fd), {}, {}};
+        if (std::string why = Untrusted(path, folder); !why.empty()) return Failed(std::move(why));
+        std::string error;
+        Locked locked{OpenOrCreate(path, folder, flags, error), {}, {}};
+        if (!locked.fd.valid()) return Failed(std::move(error));
         if (::fstat(locked.fd.get(), &locked.info) != 0) {
-            return {Descriptor(), {}, Failure("cannot examine", path, errno)};
+            return Failed(Failure("cannot examine", path, errno));
         }
         if (!S_ISREG(locked.info.st_mode)) return locked;
-        int status;
-        do {
-            status = ::flock(locked.fd.get(), LOCK_EX);
-        } while (status != 0 && errno == EINTR);
+        const int status = LockBefore(locked.fd.get(), deadline);
+        if (status == EWOULDBLOCK) {
+            return Failed("cannot save to " + path + " now: another program has kept it locked",
+                          true);
+        }
         // A file system without locks still gets the line, just unguarded.
-        if (status != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
-            return {Descriptor(), {}, Failure("cannot lock", path, errno)};
+        if (status != 0 && status != ENOLCK && status != EOPNOTSUPP) {
+            return Failed(Failure("cannot lock", path, status));
         }
         struct stat now {};
         if (::stat(path.c_str(), &now) != 0 || !(IdOf(now) == IdOf(locked.info))) continue;
         // The size as it is under the lock: whoever held it before may have
         // appended since the file was opened.
         if (::fstat(locked.fd.get(), &locked.info) != 0) {
-            return {Descriptor(), {}, Failure("cannot examine", path, errno)};
+            return Failed(Failure("cannot examine", path, errno));
         }
         return locked;
     }
-    return {Descriptor(), {}, "cannot lock " + path + ": it keeps being replaced"};
+    return Failed("cannot lock " + path + ": it keeps being replaced");
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -139,14 +251,58 @@ bool EndsInLineBreak(int fd, std::int64_t size) {
     return size == 0 || ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) != 1 || last == '\n';
 }
 
+// Cuts the file back to `size` after a failed write, so no part of a line
+// stays to be read as a record. Returns what to add to the failure's text.
+std::string TakeBack(int fd, std::int64_t size) {
+    int status;
+    do {
+        status = ::ftruncate(fd, static_cast<off_t>(size));
+    } while (status != 0 && errno == EINTR);
+    if (status == 0) return {};
+    return std::string(" (and what was written could not be taken back: ") + std::strerror(errno) +
+           ")";
+}
+
+// A rewrite by root, say with the user's HOME, must not take the user's
+// history away: the new file gets the old one's owner and group, or the
+// rewrite fails.
+bool KeepOwner(QSaveFile& save, const struct stat& old, std::string& why) {
+    struct stat fresh {};
+    const int fd = save.handle();
+    if (::fstat(fd, &fresh) == 0 && fresh.st_uid == old.st_uid && fresh.st_gid == old.st_gid) {
+        return true;
+    }
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return true;
+    why = std::string("it would no longer be its owner's: ") + std::strerror(errno);
+    return false;
+}
+
 #endif
 
 }  // namespace
 
+SyncFunction ReplaceSync(SyncFunction sync) {
+    return std::exchange(CurrentSync(), std::move(sync));
+}
+
 #if defined(Q_OS_UNIX)
+
+int SystemSync(SyncTarget target, std::intptr_t handle) {
+    const int fd = static_cast<int>(handle);
+    int status;
+    do {
+        status = target == SyncTarget::FileData ? ::fdatasync(fd) : ::fsync(fd);
+    } while (status != 0 && errno == EINTR);
+    return status == 0 ? 0 : errno;
+}
 
 ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset) {
     ReadOutcome outcome;
+    if (std::string why = Untrusted(path, FolderOf(path)); !why.empty()) {
+        outcome.exists = true;
+        outcome.error = std::move(why);
+        return outcome;
+    }
     // Non-blocking, so a pipe in the file's place cannot hang the window.
     Descriptor fd(OpenRetryingInterrupts(path, O_RDONLY | O_NONBLOCK));
     if (!fd.valid()) {
@@ -178,28 +334,30 @@ AppendOutcome AppendLine(const std::string& path, std::string_view line) {
     Locked file = OpenLocked(path, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK);
     if (!file.fd.valid()) {
         outcome.error = std::move(file.error);
+        outcome.busy = file.busy;
         return outcome;
     }
     const bool regular = S_ISREG(file.info.st_mode);
+    const std::int64_t size = regular ? static_cast<std::int64_t>(file.info.st_size) : 0;
     std::string fresh;
-    if (regular && !EndsInLineBreak(file.fd.get(), file.info.st_size)) {
+    if (regular && !EndsInLineBreak(file.fd.get(), size)) {
         fresh = "\n";
         fresh += line;
         line = fresh;
     }
     if (!WriteAll(file.fd.get(), line)) {
-        outcome.error = Failure("cannot write to", path, errno);
+        const int error = errno;
+        outcome.error = Failure("cannot write to", path, error);
+        if (regular) outcome.error += TakeBack(file.fd.get(), size);
         return outcome;
     }
     // Out of the process is not yet on the disk: sync before "=" returns.
-    if (regular && ::fdatasync(file.fd.get()) != 0) {
-        outcome.error = Failure("cannot save", path, errno);
-        return outcome;
-    }
     if (regular) {
-        const off_t end = ::lseek(file.fd.get(), 0, SEEK_CUR);
-        outcome.offset = static_cast<std::int64_t>(end) - static_cast<std::int64_t>(line.size()) +
-                         static_cast<std::int64_t>(fresh.empty() ? 0 : 1);
+        if (const int error = Sync(SyncTarget::FileData, file.fd.get()); error != 0) {
+            outcome.error = Failure("cannot save", path, error) + TakeBack(file.fd.get(), size);
+            return outcome;
+        }
+        outcome.offset = size + static_cast<std::int64_t>(fresh.empty() ? 0 : 1);
         outcome.id = IdOf(file.info);
     }
     return outcome;
@@ -228,16 +386,22 @@ RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
         return outcome;
     }
     QSaveFile save(QString::fromStdString(path));
+    std::string owner;
     // QSaveFile keeps the old file's mode; a history is private either way.
     const bool written =
         save.open(QIODevice::WriteOnly) &&
         save.write(replacement->data(), static_cast<qint64>(replacement->size())) ==
             static_cast<qint64>(replacement->size()) &&
-        save.setPermissions(QFile::ReadOwner | QFile::WriteOwner) && save.commit();
+        save.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+        KeepOwner(save, file.info, owner) && save.commit();
     if (!written) {
-        outcome.error = "cannot rewrite " + path + ": " + save.errorString().toStdString();
+        outcome.error = "cannot rewrite " + path + ": " +
+                        (owner.empty() ? save.errorString().toStdString() : owner);
         return outcome;
     }
+    // The rename is done; a failed folder sync only leaves in doubt whether it
+    // outlives a power failure, which no caller can mend.
+    SyncFolder(FolderOf(path));
     struct stat now {};
     if (::stat(path.c_str(), &now) == 0) outcome.id = IdOf(now);
     outcome.rewritten = true;
