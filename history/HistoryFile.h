@@ -25,6 +25,11 @@ namespace history {
 // file before it gives up, so "=" never freezes the window for long.
 inline constexpr std::chrono::milliseconds kLockWait{1000};
 
+// On Windows, where a lock keeps other handles from reading what it covers,
+// the lock is on one byte past any end a file reaches.
+inline constexpr unsigned long kLockOffsetLow = 0xfffffffeUL;
+inline constexpr unsigned long kLockOffsetHigh = 0x7fffffffUL;
+
 // What a sync puts on the disk.
 enum class SyncTarget { FileData, Folder };
 // Syncs `handle` (a descriptor; a HANDLE on Windows) and returns 0 or the
