@@ -19,6 +19,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 namespace history {
@@ -468,8 +470,192 @@ RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
 
 #else
 
-// Elsewhere Qt's files stand in: appends are still one unbuffered write, but
-// without the lock against a concurrent rewrite.
+namespace {
+
+std::wstring Wide(const std::string& path) { return QString::fromStdString(path).toStdWString(); }
+
+std::string Failure(const char* what, const std::string& path, DWORD error) {
+    return std::string(what) + " " + path + ": " +
+           qt_error_string(static_cast<int>(error)).trimmed().toStdString();
+}
+
+// An open handle, closed when it goes; closing also releases its lock.
+class Handle {
+public:
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+    Handle& operator=(Handle&& other) noexcept {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    ~Handle() {
+        if (valid()) ::CloseHandle(handle_);
+    }
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+bool IdOf(HANDLE handle, FileId& id) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) return false;
+    id = {info.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return true;
+}
+
+// Others may read, write and replace the file while it is open: a rewrite
+// replaces it under the lock of the handle it opened.
+Handle Open(const std::string& path, DWORD access, DWORD disposition) {
+    return Handle(::CreateFileW(Wide(path).c_str(), access,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// Takes the lock, polling until `deadline`; false with the error set when
+// it was not had.
+bool LockBefore(HANDLE handle, std::chrono::steady_clock::time_point deadline, DWORD& error) {
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        OVERLAPPED where{};
+        where.Offset = kLockOffsetLow;
+        where.OffsetHigh = kLockOffsetHigh;
+        if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                         &where)) {
+            return true;
+        }
+        error = ::GetLastError();
+        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds{20});
+    }
+}
+
+struct Locked {
+    Handle file;
+    FileId id;
+    std::int64_t size = 0;
+    std::string error;
+    bool busy = false;
+};
+
+Locked Failed(std::string error, bool busy = false) {
+    Locked locked;
+    locked.error = std::move(error);
+    locked.busy = busy;
+    return locked;
+}
+
+// Opens `path` (creating it and its folder) and takes the lock; opens it
+// again when a rewrite replaced it while we waited.
+Locked OpenLocked(const std::string& path) {
+    const QString folder = QString::fromStdString(FolderOf(path));
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+        return Failed("cannot create " + folder.toStdString());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Locked locked;
+        locked.file = Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+        if (!locked.file.valid()) return Failed(Failure("cannot open", path, ::GetLastError()));
+        DWORD error = 0;
+        if (!LockBefore(locked.file.get(), deadline, error)) {
+            if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+                return Failed("cannot save to " + path + " now: another program has kept it locked",
+                              true);
+            }
+            return Failed(Failure("cannot lock", path, error));
+        }
+        const Handle now = Open(path, 0, OPEN_EXISTING);
+        FileId current;
+        if (!now.valid() || !IdOf(now.get(), current) || !IdOf(locked.file.get(), locked.id) ||
+            !(current == locked.id)) {
+            continue;
+        }
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(locked.file.get(), &size)) {
+            return Failed(Failure("cannot examine", path, ::GetLastError()));
+        }
+        locked.size = size.QuadPart;
+        return locked;
+    }
+    return Failed("cannot lock " + path + ": it keeps being replaced");
+}
+
+OVERLAPPED At(std::int64_t offset) {
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(offset & 0xffffffff);
+    where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return where;
+}
+
+bool ReadAll(HANDLE handle, std::int64_t size, std::string& out) {
+    out.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        OVERLAPPED where = At(static_cast<std::int64_t>(done));
+        DWORD got = 0;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(out.size() - done, 1 << 30));
+        if (!::ReadFile(handle, out.data() + done, ask, &got, &where)) {
+            if (::GetLastError() == ERROR_HANDLE_EOF) break;
+            return false;
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    out.resize(done);
+    return true;
+}
+
+bool EndsInLineBreak(HANDLE handle, std::int64_t size) {
+    if (size == 0) return true;
+    char last = '\n';
+    OVERLAPPED where = At(size - 1);
+    DWORD got = 0;
+    return !::ReadFile(handle, &last, 1, &got, &where) || got != 1 || last == '\n';
+}
+
+bool WriteAll(HANDLE handle, std::int64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        OVERLAPPED where = At(offset);
+        DWORD written = 0;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
+        if (!::WriteFile(handle, bytes.data(), ask, &written, &where)) return false;
+        if (written == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        bytes.remove_prefix(written);
+        offset += written;
+    }
+    return true;
+}
+
+// Cuts the file back to `size` after a failed write, so no part of a line
+// stays to be read as a record. Returns what to add to the failure's text.
+std::string TakeBack(HANDLE handle, std::int64_t size) {
+    LARGE_INTEGER to{};
+    to.QuadPart = size;
+    if (::SetFilePointerEx(handle, to, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle)) return {};
+    return " (and what was written could not be taken back: " +
+           qt_error_string(static_cast<int>(::GetLastError())).trimmed().toStdString() + ")";
+}
+
+}  // namespace
+
+int SystemSync(SyncTarget target, std::intptr_t handle) {
+    // A folder's entries are made durable with its files.
+    if (target == SyncTarget::Folder) return 0;
+    return ::FlushFileBuffers(reinterpret_cast<HANDLE>(handle))
+               ? 0
+               : static_cast<int>(::GetLastError());
+}
+
 ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset) {
     ReadOutcome outcome;
     QFile file(QString::fromStdString(path));
@@ -486,42 +672,57 @@ ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset) {
     }
     outcome.size = file.size();
     outcome.bytes = file.readAll().toStdString();
+    if (const Handle handle = Open(path, 0, OPEN_EXISTING); handle.valid()) {
+        IdOf(handle.get(), outcome.id);
+    }
     return outcome;
 }
 
 AppendOutcome AppendLine(const std::string& path, std::string_view line) {
     AppendOutcome outcome;
-    QFile file(QString::fromStdString(path));
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
-        outcome.error = "cannot open " + path + ": " + file.errorString().toStdString();
+    Locked file = OpenLocked(path);
+    if (!file.file.valid()) {
+        outcome.error = std::move(file.error);
+        outcome.busy = file.busy;
         return outcome;
     }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    std::string bytes(line);
-    const qint64 size = file.size();
-    if (size > 0 && file.seek(size - 1) && file.read(1) != "\n") bytes.insert(0, "\n");
-    file.seek(file.size());
-    const qint64 start = file.size() + (bytes.size() > line.size() ? 1 : 0);
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.flush()) {
-        outcome.error = "cannot write to " + path + ": " + file.errorString().toStdString();
+    const HANDLE handle = file.file.get();
+    std::string fresh;
+    if (!EndsInLineBreak(handle, file.size)) {
+        fresh = "\n";
+        fresh += line;
+        line = fresh;
+    }
+    if (!WriteAll(handle, file.size, line)) {
+        outcome.error = Failure("cannot write to", path, ::GetLastError());
+        outcome.error += TakeBack(handle, file.size);
         return outcome;
     }
-    outcome.offset = start;
+    if (const int error = Sync(SyncTarget::FileData, reinterpret_cast<std::intptr_t>(handle));
+        error != 0) {
+        outcome.error =
+            Failure("cannot save", path, static_cast<DWORD>(error)) + TakeBack(handle, file.size);
+        return outcome;
+    }
+    outcome.offset = file.size + static_cast<std::int64_t>(fresh.empty() ? 0 : 1);
+    outcome.id = file.id;
     return outcome;
 }
 
 RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
     RewriteOutcome outcome;
-    ReadOutcome read = ReadFileFrom(path, 0);
-    if (!read.error.empty()) {
-        outcome.error = std::move(read.error);
+    Locked file = OpenLocked(path);
+    if (!file.file.valid()) {
+        outcome.error = std::move(file.error);
+        return outcome;
+    }
+    std::string bytes;
+    if (!ReadAll(file.file.get(), file.size, bytes)) {
+        outcome.error = Failure("cannot read", path, ::GetLastError());
         return outcome;
     }
     std::string why;
-    std::optional<std::string> replacement = edit(read.bytes, why);
+    std::optional<std::string> replacement = edit(bytes, why);
     if (!replacement) {
         outcome.error = std::move(why);
         return outcome;
@@ -534,6 +735,7 @@ RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
         outcome.error = "cannot rewrite " + path + ": " + save.errorString().toStdString();
         return outcome;
     }
+    if (const Handle now = Open(path, 0, OPEN_EXISTING); now.valid()) IdOf(now.get(), outcome.id);
     outcome.rewritten = true;
     outcome.bytes = std::move(*replacement);
     return outcome;
