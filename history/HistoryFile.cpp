@@ -520,8 +520,6 @@ bool LockBefore(HANDLE handle, std::chrono::steady_clock::time_point deadline, D
     std::chrono::milliseconds pause{1};
     for (;;) {
         OVERLAPPED where{};
-        where.Offset = kLockOffsetLow;
-        where.OffsetHigh = kLockOffsetHigh;
         if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                          &where)) {
             return true;
@@ -537,6 +535,8 @@ bool LockBefore(HANDLE handle, std::chrono::steady_clock::time_point deadline, D
 }
 
 struct Locked {
+    // Declared first, so it is released last, after the file is closed.
+    Handle lock;
     Handle file;
     FileId id;
     std::int64_t size = 0;
@@ -551,40 +551,33 @@ Locked Failed(std::string error, bool busy = false) {
     return locked;
 }
 
-// Opens `path` (creating it and its folder) and takes the lock; opens it
-// again when a rewrite replaced it while we waited.
+// Takes the lock beside `path`, then opens the file, creating it and its
+// folder.
 Locked OpenLocked(const std::string& path) {
     const QString folder = QString::fromStdString(FolderOf(path));
     if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
         return Failed("cannot create " + folder.toStdString());
     }
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        Locked locked;
-        locked.file = Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
-        if (!locked.file.valid()) return Failed(Failure("cannot open", path, ::GetLastError()));
-        DWORD error = 0;
-        if (!LockBefore(locked.file.get(), deadline, error)) {
-            if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
-                return Failed("cannot save to " + path + " now: another program has kept it locked",
-                              true);
-            }
-            return Failed(Failure("cannot lock", path, error));
+    const std::string lockPath = path + kWindowsLockEnding;
+    Locked locked;
+    locked.lock = Open(lockPath, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+    if (!locked.lock.valid()) return Failed(Failure("cannot open", lockPath, ::GetLastError()));
+    DWORD error = 0;
+    if (!LockBefore(locked.lock.get(), std::chrono::steady_clock::now() + kLockWait, error)) {
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+            return Failed("cannot save to " + path + " now: another program has kept it locked",
+                          true);
         }
-        const Handle now = Open(path, 0, OPEN_EXISTING);
-        FileId current;
-        if (!now.valid() || !IdOf(now.get(), current) || !IdOf(locked.file.get(), locked.id) ||
-            !(current == locked.id)) {
-            continue;
-        }
-        LARGE_INTEGER size{};
-        if (!::GetFileSizeEx(locked.file.get(), &size)) {
-            return Failed(Failure("cannot examine", path, ::GetLastError()));
-        }
-        locked.size = size.QuadPart;
-        return locked;
+        return Failed(Failure("cannot lock", lockPath, error));
     }
-    return Failed("cannot lock " + path + ": it keeps being replaced");
+    locked.file = Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+    if (!locked.file.valid()) return Failed(Failure("cannot open", path, ::GetLastError()));
+    LARGE_INTEGER size{};
+    if (!IdOf(locked.file.get(), locked.id) || !::GetFileSizeEx(locked.file.get(), &size)) {
+        return Failed(Failure("cannot examine", path, ::GetLastError()));
+    }
+    locked.size = size.QuadPart;
+    return locked;
 }
 
 OVERLAPPED At(std::int64_t offset) {
@@ -727,6 +720,8 @@ RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
         outcome.error = std::move(why);
         return outcome;
     }
+    // Replaced only once closed; the lock beside it stays held.
+    file.file = Handle();
     QSaveFile save(QString::fromStdString(path));
     if (!save.open(QIODevice::WriteOnly) ||
         save.write(replacement->data(), static_cast<qint64>(replacement->size())) !=

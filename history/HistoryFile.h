@@ -25,10 +25,10 @@ namespace history {
 // file before it gives up, so "=" never freezes the window for long.
 inline constexpr std::chrono::milliseconds kLockWait{1000};
 
-// On Windows, where a lock keeps other handles from reading what it covers,
-// the lock is on one byte past any end a file reaches.
-inline constexpr unsigned long kLockOffsetLow = 0xfffffffeUL;
-inline constexpr unsigned long kLockOffsetHigh = 0x7fffffffUL;
+// On Windows, where an open file cannot be replaced, the lock is on a file
+// beside it named after it with this ending (history.txt.lock), kept for
+// good: removing it would let two processes lock two different files.
+inline constexpr char kWindowsLockEnding[] = ".lock";
 
 // What a sync puts on the disk.
 enum class SyncTarget { FileData, Folder };

@@ -80,8 +80,9 @@ TEST_F(HistoryFolderTest, EveryAppendIsSyncedAndANewFileItsFolderToo) {
     store.Add(Calculation("1+2", "3"));
     ASSERT_EQ(store.SaveProblem(), "");
     const auto file = SeenSyncs::Sync{SyncTarget::FileData, SeenSyncs::InodeOf(path)};
-    const auto inFolder = SeenSyncs::Sync{SyncTarget::Folder, SeenSyncs::InodeOf(folder)};
-    const auto above =
+    [[maybe_unused]] const auto inFolder =
+        SeenSyncs::Sync{SyncTarget::Folder, SeenSyncs::InodeOf(folder)};
+    [[maybe_unused]] const auto above =
         SeenSyncs::Sync{SyncTarget::Folder, SeenSyncs::InodeOf(dir.path().toStdString())};
 #if defined(_WIN32)
     // Windows makes a new file's entry durable with the file.
@@ -122,18 +123,18 @@ TEST_F(HistoryFolderTest, AFailedSyncLeavesNoPartOfTheLineAndSaysSo) {
 }
 
 // Another program's hold on the file's lock, as long as it lives. A second
-// open of the file conflicts with the first even in one process.
+// open of the file conflicts with the first even in one process. On Windows
+// the lock is on a file beside it.
 class HeldLock {
 public:
     explicit HeldLock(const std::string& path) {
 #if defined(_WIN32)
-        handle_ = ::CreateFileW(QString::fromStdString(path).toStdWString().c_str(),
+        const std::string lock = path + history::kWindowsLockEnding;
+        handle_ = ::CreateFileW(QString::fromStdString(lock).toStdWString().c_str(),
                                 GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         OVERLAPPED where{};
-        where.Offset = history::kLockOffsetLow;
-        where.OffsetHigh = history::kLockOffsetHigh;
         held_ = handle_ != INVALID_HANDLE_VALUE &&
                 ::LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                              &where);
