@@ -51,7 +51,7 @@ std::int64_t HistoryStore::SaveAfterWaiting(std::string_view line) {
     if (appended.busy) {
         waiting_ = true;
         if (saveProblem_.empty()) {
-            saveProblem_ = std::move(appended.error);
+            saveProblem_ = appended.error + "; the record waits and is saved with the next one";
             waitingProblem_ = true;
         }
         return kWaitingForLock;
