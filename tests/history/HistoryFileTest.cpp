@@ -108,12 +108,19 @@ TEST_F(HistoryFolderTest, AFailedSyncLeavesNoPartOfTheLineAndSaysSo) {
     Write(FilePath(), LineOf("1", "1"));
     HistoryStore store(FilePath());
     store.Refresh();
+#if defined(_WIN32)
+    const int fault = ERROR_WRITE_FAULT;
+    const std::string reason = qt_error_string(fault).trimmed().toStdString();
+#else
+    const int fault = EIO;
+    const std::string reason = std::strerror(fault);
+#endif
     {
-        const SeenSyncs failing(EIO);
+        const SeenSyncs failing(fault);
         store.Add(Calculation("12345*2", "24690"));
     }
-    EXPECT_NE(store.SaveProblem().find(std::strerror(EIO)), std::string::npos)
-        << store.SaveProblem();
+    EXPECT_NE(store.SaveProblem().find(reason), std::string::npos) << store.SaveProblem();
+    EXPECT_NE(store.SaveProblem().find(FilePath()), std::string::npos) << store.SaveProblem();
     EXPECT_EQ(Bytes(FilePath()), LineOf("1", "1")) << "cut back to where it was";
     store.Add(Calculation("2", "2"));
     store.Refresh();
