@@ -232,10 +232,12 @@ struct Locked {
     std::string error;
     // The lock was not had in time.
     bool busy = false;
+    // The file system has no locks: others may write at the same time.
+    bool unguarded = false;
 };
 
 Locked Failed(std::string error, bool busy = false) {
-    return {Descriptor(), {}, std::move(error), busy};
+    return {Descriptor(), {}, std::move(error), busy, false};
 }
 
 // Opens `path` and takes the exclusive lock. A rewrite may have replaced the
@@ -262,6 +264,7 @@ Locked OpenLocked(const std::string& path, int flags) {
         if (status != 0 && status != ENOLCK && status != EOPNOTSUPP) {
             return Failed(Failure("cannot lock", path, status));
         }
+        locked.unguarded = status != 0;
         struct stat now {};
         if (::stat(path.c_str(), &now) != 0 || !(IdOf(now) == IdOf(locked.info))) continue;
         // The size as it is under the lock: whoever held it before may have
@@ -310,7 +313,9 @@ bool EndsInLineBreak(int fd, std::int64_t size) {
 
 // Cuts the file back to `size` after a failed write, so no part of a line
 // stays to be read as a record. Returns what to add to the failure's text.
-std::string TakeBack(int fd, std::int64_t size) {
+std::string TakeBack(int fd, std::int64_t size, bool unguarded) {
+    // Without a lock, what follows `size` may be another process's line.
+    if (unguarded) return " (part of it may remain: the file system has no locks)";
     int status;
     do {
         status = ::ftruncate(fd, static_cast<off_t>(size));
@@ -405,16 +410,21 @@ AppendOutcome AppendLine(const std::string& path, std::string_view line) {
     if (!WriteAll(file.fd.get(), line)) {
         const int error = errno;
         outcome.error = Failure("cannot write to", path, error);
-        if (regular) outcome.error += TakeBack(file.fd.get(), size);
+        if (regular) outcome.error += TakeBack(file.fd.get(), size, file.unguarded);
         return outcome;
     }
     // Out of the process is not yet on the disk: sync before "=" returns.
     if (regular) {
         if (const int error = Sync(SyncTarget::FileData, file.fd.get()); error != 0) {
-            outcome.error = Failure("cannot save", path, error) + TakeBack(file.fd.get(), size);
+            outcome.error =
+                Failure("cannot save", path, error) + TakeBack(file.fd.get(), size, file.unguarded);
             return outcome;
         }
-        outcome.offset = size + static_cast<std::int64_t>(fresh.empty() ? 0 : 1);
+        // Where the write ended, which without a lock may be past `size`
+        // plus the line.
+        const off_t end = ::lseek(file.fd.get(), 0, SEEK_CUR);
+        outcome.offset = static_cast<std::int64_t>(end) - static_cast<std::int64_t>(line.size()) +
+                         static_cast<std::int64_t>(fresh.empty() ? 0 : 1);
         outcome.id = IdOf(file.info);
     }
     return outcome;
