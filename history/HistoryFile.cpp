@@ -5,16 +5,18 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <memory>
-#include <mutex>
 #include <thread>
 #include <utility>
 
+#include "history/DiskSync.h"
+
 #if defined(Q_OS_UNIX)
+#include "history/FileLock.h"
+#include "history/PrivateFolder.h"
+#include "history/SystemError.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,22 +28,11 @@
 namespace history {
 namespace {
 
-SyncFunction& CurrentSync() {
-    static SyncFunction sync = SystemSync;
-    return sync;
-}
-
-int Sync(SyncTarget target, std::intptr_t handle) { return CurrentSync()(target, handle); }
-
 std::string FolderOf(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
 }
 
 #if defined(Q_OS_UNIX)
-
-std::string Failure(const char* what, const std::string& path, int error) {
-    return std::string(what) + " " + path + ": " + std::strerror(error);
-}
 
 FileId IdOf(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
@@ -74,66 +65,6 @@ int OpenRetryingInterrupts(const std::string& path, int flags) {
     return fd;
 }
 
-// Syncs the folder's entries, so a file created or renamed in it is still
-// there after a power failure. A file system that cannot sync a folder is
-// no error.
-int SyncFolder(const std::string& folder) {
-    Descriptor fd(OpenRetryingInterrupts(folder, O_RDONLY | O_DIRECTORY));
-    if (!fd.valid()) return errno;
-    const int error = Sync(SyncTarget::Folder, fd.get());
-    return error == EINVAL || error == ENOTSUP ? 0 : error;
-}
-
-std::string ParentOf(const std::string& folder) {
-    const std::size_t slash = folder.find_last_of('/');
-    return slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
-}
-
-// Creates `folder` and the folders above it that are missing, private to the
-// user, but only under a folder of the user's own. Returns why not, or "".
-std::string MakeFolder(const std::string& folder) {
-    std::vector<std::string> missing;
-    std::string existing = folder;
-    struct stat info {};
-    while (::stat(existing.c_str(), &info) != 0) {
-        if (errno != ENOENT || existing == "/") return Failure("cannot create", folder, errno);
-        missing.push_back(existing);
-        existing = ParentOf(existing);
-    }
-    if (!S_ISDIR(info.st_mode)) return Failure("cannot create", folder, ENOTDIR);
-    if (info.st_uid != ::geteuid()) {
-        return "cannot create " + folder + ": " + existing + " belongs to another user";
-    }
-    for (auto next = missing.rbegin(); next != missing.rend(); ++next) {
-        if (::mkdir(next->c_str(), 0700) != 0 && errno != EEXIST) {
-            return Failure("cannot create", *next, errno);
-        }
-        if (const int error = SyncFolder(ParentOf(*next)); error != 0) {
-            return Failure("cannot save", ParentOf(*next), error);
-        }
-    }
-    return {};
-}
-
-// Why the file may not be used at `path`, or "" when it may: the folder must
-// be the user's own and closed to other users, and a link in the file's
-// place the user's own. With those, no other user can swap the file for
-// another between this check and the open. A missing folder is no reason.
-std::string Untrusted(const std::string& path, const std::string& folder) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) {
-        return errno == ENOENT ? std::string() : Failure("cannot examine", folder, errno);
-    }
-    if (info.st_uid != ::geteuid()) return "cannot use " + folder + ": it belongs to another user";
-    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        return "cannot use " + folder + ": other users can write to it";
-    }
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid != ::geteuid()) {
-        return "cannot open " + path + ": it is a link another user made";
-    }
-    return {};
-}
-
 // Opens the file; creates it when `flags` has O_CREAT and it is missing, then
 // syncs the folder so the new file outlives a power failure.
 Descriptor OpenOrCreate(const std::string& path, const std::string& folder, int flags,
@@ -157,73 +88,6 @@ Descriptor OpenOrCreate(const std::string& path, const std::string& folder, int 
         return Descriptor();
     }
     return fd;
-}
-
-// Polls for the lock until `deadline`. Returns 0 or the system's error,
-// EWOULDBLOCK when the wait ran out.
-int PollLockBefore(int fd, std::chrono::steady_clock::time_point deadline) {
-    std::chrono::milliseconds pause{1};
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return errno;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return EWOULDBLOCK;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds{20});
-    }
-}
-
-// A wait for the lock in a thread of its own, on a duplicate of the
-// descriptor: the lock belongs to the open file, so what the thread takes
-// the caller holds.
-struct LockWait {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    bool abandoned = false;
-    int result = 0;
-    int fd = -1;
-};
-
-// Waits that were given up and still block: each ends when the lock frees,
-// and releases it at once.
-std::atomic<int> abandonedWaits{0};
-
-// Takes the exclusive lock, waiting until `deadline` at most. Returns 0 or
-// the system's error, EWOULDBLOCK when the wait ran out. A blocking wait
-// keeps the kernel's queue, so a process that appends without pause cannot
-// starve it as polling would; it runs in a thread so it can be given up.
-int LockBefore(int fd, std::chrono::steady_clock::time_point deadline) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-    if (errno != EWOULDBLOCK && errno != EINTR) return errno;
-    auto wait = std::make_shared<LockWait>();
-    wait->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    // With a wait already blocked on a lock that is not freed, one is enough.
-    if (wait->fd < 0 || abandonedWaits.load() > 0) {
-        if (wait->fd >= 0) ::close(wait->fd);
-        return PollLockBefore(fd, deadline);
-    }
-    std::thread([wait] {
-        int status;
-        do {
-            status = ::flock(wait->fd, LOCK_EX);
-        } while (status != 0 && errno == EINTR);
-        const std::lock_guard<std::mutex> hold(wait->mutex);
-        wait->result = status == 0 ? 0 : errno;
-        wait->finished = true;
-        ::close(wait->fd);
-        if (wait->abandoned) --abandonedWaits;
-        wait->done.notify_all();
-    }).detach();
-    std::unique_lock<std::mutex> hold(wait->mutex);
-    if (wait->done.wait_until(hold, deadline, [&] { return wait->finished; })) return wait->result;
-    // Given up: the caller closes its descriptor, the thread then holds the
-    // last one, and closing it when the lock comes frees the lock again.
-    wait->abandoned = true;
-    ++abandonedWaits;
-    return EWOULDBLOCK;
 }
 
 struct Locked {
@@ -343,20 +207,7 @@ bool KeepOwner(QSaveFile& save, const struct stat& old, std::string& why) {
 
 }  // namespace
 
-SyncFunction ReplaceSync(SyncFunction sync) {
-    return std::exchange(CurrentSync(), std::move(sync));
-}
-
 #if defined(Q_OS_UNIX)
-
-int SystemSync(SyncTarget target, std::intptr_t handle) {
-    const int fd = static_cast<int>(handle);
-    int status;
-    do {
-        status = target == SyncTarget::FileData ? ::fdatasync(fd) : ::fsync(fd);
-    } while (status != 0 && errno == EINTR);
-    return status == 0 ? 0 : errno;
-}
 
 ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset) {
     ReadOutcome outcome;
@@ -650,14 +501,6 @@ std::string TakeBack(HANDLE handle, std::int64_t size) {
 }
 
 }  // namespace
-
-int SystemSync(SyncTarget target, std::intptr_t handle) {
-    // A folder's entries are made durable with its files.
-    if (target == SyncTarget::Folder) return 0;
-    return ::FlushFileBuffers(reinterpret_cast<HANDLE>(handle))
-               ? 0
-               : static_cast<int>(::GetLastError());
-}
 
 ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset) {
     ReadOutcome outcome;

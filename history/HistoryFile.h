@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "history/DiskSync.h"
+
 // The history file on disk: reading it, appending one line, and rewriting it
 // whole. Appends and rewrites of every process hold one exclusive lock on the
 // file, so two calculators never tear a line and a rewrite never drops a line
@@ -17,8 +19,8 @@
 // write to, and a link in its place only when the user made it: otherwise
 // another user could choose the file the history goes to. A missing folder is
 // created (mode 0700, and the missing folders above it) only under a folder of
-// the user's own, so running as root with a user's HOME makes no folder of
-// the user's root's.
+// the user's own, so root running with a user's HOME never makes the user's
+// folders root's.
 namespace history {
 
 // How long an append or a rewrite waits for another process's lock on the
@@ -29,19 +31,6 @@ inline constexpr std::chrono::milliseconds kLockWait{1000};
 // beside it named after it with this ending (history.txt.lock), kept for
 // good: removing it would let two processes lock two different files.
 inline constexpr char kWindowsLockEnding[] = ".lock";
-
-// What a sync puts on the disk.
-enum class SyncTarget { FileData, Folder };
-// Syncs `handle` (a descriptor; a HANDLE on Windows) and returns 0 or the
-// system's error number.
-using SyncFunction = std::function<int(SyncTarget target, std::intptr_t handle)>;
-// The system's sync: fdatasync for a file's data, fsync for a folder;
-// FlushFileBuffers on Windows.
-int SystemSync(SyncTarget target, std::intptr_t handle);
-// Makes every later sync of this file layer call `sync` instead, and returns
-// the one it replaces: a test sees each sync and can make one fail. Not
-// thread-safe; the file layer is used from one thread.
-SyncFunction ReplaceSync(SyncFunction sync);
 
 // Which file a path named, to tell a file that only grew from one that was
 // replaced since.
