@@ -46,8 +46,12 @@ std::string MakeFolder(const std::string& folder) {
 std::string Untrusted(const std::string& path, const std::string& folder) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
-        return errno == ENOENT ? std::string() : Failure("cannot examine", folder, errno);
+        // Missing, or below a file: opening the file says so.
+        return errno == ENOENT || errno == ENOTDIR ? std::string()
+                                                   : Failure("cannot examine", folder, errno);
     }
+    // Not a folder: likewise.
+    if (!S_ISDIR(info.st_mode)) return {};
     if (info.st_uid != ::geteuid()) return "cannot use " + folder + ": it belongs to another user";
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         return "cannot use " + folder + ": other users can write to it";

@@ -74,14 +74,15 @@ std::string Holding(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos ? "" : "\"" + text + "\" lacks \"" + part + "\"";
 }
 
+// Root's tests of other users' files: CI runs as root, so there they run.
+#define SKIP_UNLESS_ROOT()                                                \
+    if (!IsRoot()) {                                                      \
+        ASSERT_EQ(std::getenv("CI"), nullptr) << "CI runs these as root"; \
+        GTEST_SKIP() << "only root can make files of other users";        \
+    }
+
 class HistoryFileUnixTest : public HistoryFolderTest {
 protected:
-    // Root's tests of other users' files: CI runs as root, so there they run.
-    void RequireRoot() {
-        if (IsRoot()) return;
-        if (std::getenv("CI") != nullptr) FAIL() << "CI runs these as root";
-        GTEST_SKIP() << "only root can make files of other users";
-    }
     static void Own(const std::string& path, User user) {
         ASSERT_EQ(::lchown(path.c_str(), user.uid, user.gid), 0) << path;
     }
@@ -178,7 +179,7 @@ TEST_F(HistoryFileUnixTest, AFolderOthersCanWriteToIsNotUsed) {
 }
 
 TEST_F(HistoryFileUnixTest, ALinkAnotherUserMadeIsNotFollowed) {
-    RequireRoot();
+    SKIP_UNLESS_ROOT();
     const std::string target = PathOf("chosen");
     Write(target, "theirs\n");
     ASSERT_EQ(::symlink(target.c_str(), FilePath().c_str()), 0);
@@ -197,7 +198,7 @@ TEST_F(HistoryFileUnixTest, ALinkAnotherUserMadeIsNotFollowed) {
 // Root with a user's HOME (sudo -E, su without -): the user's history and
 // folders stay the user's.
 TEST_F(HistoryFileUnixTest, RootLeavesAnotherUsersFolderAndHistoryAsTheyAre) {
-    RequireRoot();
+    SKIP_UNLESS_ROOT();
     const User nobody = Nobody();
     const std::string home = dir.path().toStdString();
     Own(home, nobody);
@@ -234,7 +235,7 @@ TEST_F(HistoryFileUnixTest, RootLeavesAnotherUsersFolderAndHistoryAsTheyAre) {
 }
 
 TEST_F(HistoryFileUnixTest, ARewriteKeepsTheFilesOwnerAndGroup) {
-    RequireRoot();
+    SKIP_UNLESS_ROOT();
     const User nobody = Nobody();
     Write(FilePath(), LineOf("1", "1") + LineOf("2", "2"));
     Own(FilePath(), nobody);
