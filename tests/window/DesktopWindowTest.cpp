@@ -244,7 +244,8 @@ TEST_F(FormTest, HelpListsPasteCopyAndCloseAndEndsWithNameVersionLicence) {
         EXPECT_TRUE(about.contains(QString::fromLatin1(part))) << part;
     }
     // No link until the project has a homepage that resolves.
-    EXPECT_FALSE(about.contains(QStringLiteral("href"), Qt::CaseInsensitive)) << about.toStdString();
+    EXPECT_FALSE(about.contains(QStringLiteral("href"), Qt::CaseInsensitive))
+        << about.toStdString();
     // A second F1 brings the same window forward instead of a second one.
     QTest::keyClick(Find("InputSec"), Qt::Key_F1);
     EXPECT_EQ(form->findChildren<QWidget*>(QStringLiteral("HelpWindow")).size(), 1);
