@@ -29,6 +29,9 @@ for copy in 1 2; do
         sleep 0.1
     done
     [ "${#windows[@]}" -ge "$copy" ] || fail "calculator $copy opened no window"
+    # Both open at the same place: the second goes beside the first, where
+    # a click reaches it.
+    if [ "$copy" -eq 2 ]; then xdo windowmove "${windows[1]}" 520 100; fi
 done
 
 # Turns: calculator 1 works out 1+1, 1+2 ..., calculator 2 2+1, 2+2 ...
@@ -37,6 +40,10 @@ expected=()
 for round in $(seq 1 "$rounds"); do
     for copy in 1 2; do
         WINDOW="${windows[copy - 1]}"
+        # Wine makes a window its foreground one on a click, not on X's focus
+        # alone, and the last window opened holds it.
+        xdo mousemove --window "$WINDOW" 4 4 click 1
+        sleep 0.3
         copied=$(type_and_copy "c$copy+$round=" "$((copy + round))")
         [ "$copied" = "$((copy + round))" ] || fail "calculator $copy: $copy+$round= copied '$copied'"
         expected+=("$copy+$round	=	$((copy + round))")
