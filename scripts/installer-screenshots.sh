@@ -15,6 +15,12 @@ rm -rf "$prefix"
 start_wine_display "$prefix"
 mkdir -p "$out"
 wine=/usr/lib/wine/wine64
+# The pages' font, as NSIS's Traditional Chinese names it, which Windows in
+# Taiwan has and Wine has not: drawn with Noto Sans CJK TC here.
+for font in 新細明體 PMingLiU; do
+    LC_ALL=C.UTF-8 "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" \
+        /d 'Noto Sans CJK TC' /f >/dev/null 2>&1
+done
 
 # Waits for the window whose title starts with $1 and sets WINDOW.
 wait_window() {
