@@ -44,6 +44,10 @@ bool IsRecordLine(std::string_view line) noexcept;
 // The record of a line IsRecordLine accepts; nullopt for any other line.
 std::optional<Record> ParseLine(std::string_view line);
 
+// The text of a field as written in a line, escapes undone. `field` ends in
+// no unfinished escape. Never throws except std::bad_alloc.
+std::string UnescapeField(std::string_view field);
+
 // The present local time as the time field writes it.
 std::string LocalTimeNow();
 
