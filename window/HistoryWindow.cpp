@@ -47,10 +47,6 @@ QString Spelled(const std::string& text, bool cut) {
     return shown;
 }
 
-QString LineOf(const history::Record& record) {
-    return FromUtf8(record.entry) + QStringLiteral(" = ") + FromUtf8(record.result);
-}
-
 }  // namespace
 
 // The store's rows as a list model: a row is read and laid out only when
@@ -317,13 +313,16 @@ void THistoryWindow::InsertResult() {
 }
 
 void THistoryWindow::CopySelected() {
-    QStringList lines;
+    std::string text;
     for (const auto& range : SelectedRows()) {
         for (std::size_t row = range.first; row <= range.last; ++row) {
-            if (const auto record = store->At(row)) lines << LineOf(*record);
+            const auto record = store->At(row);
+            if (!record) continue;
+            if (!text.empty()) text += '\n';
+            text += record->entry + " = " + record->result;
         }
     }
-    if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    if (!text.empty()) QGuiApplication::clipboard()->setText(FromUtf8(text));
 }
 
 template <class Rewrite>
