@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -201,9 +201,9 @@ std::string StreamKept(const ReadBlock& read, std::int64_t size, const RewriteRe
 
 bool ForEachLine(const ReadBlock& read, std::int64_t from, std::int64_t end, std::size_t maxLine,
                  const LineVisitor& line) {
-    std::string block(static_cast<std::size_t>(std::min(kBlockBytes, std::max<std::int64_t>(
-                                                                         end - from, 0))),
-                      '\0');
+    std::string block(
+        static_cast<std::size_t>(std::min(kBlockBytes, std::max<std::int64_t>(end - from, 0))),
+        '\0');
     // The start of a line that runs past the block it began in.
     std::string carry;
     std::int64_t lineStart = from;
@@ -219,10 +219,10 @@ bool ForEachLine(const ReadBlock& read, std::int64_t from, std::int64_t end, std
         std::size_t pos = 0;
         while (pos < bytes.size()) {
             const void* found = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
-            const std::size_t stop = found == nullptr
-                                         ? bytes.size()
-                                         : static_cast<std::size_t>(
-                                               static_cast<const char*>(found) - bytes.data());
+            const std::size_t stop =
+                found == nullptr
+                    ? bytes.size()
+                    : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
             const std::string_view piece = bytes.substr(pos, stop - pos);
             lineLength += static_cast<std::int64_t>(piece.size());
             if (!tooLong && static_cast<std::uint64_t>(lineLength) > maxLine) {
@@ -386,11 +386,9 @@ RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& reques
         return outcome;
     }
     const int fd = file.fd.get();
-    outcome.error = StreamKept(
-        [fd](std::int64_t at, char* into, std::int64_t size) {
-            return PreadSome(fd, at, into, size);
-        },
-        file.info.st_size, request, save, path);
+    outcome.error = StreamKept([fd](std::int64_t at, char* into,
+                                    std::int64_t size) { return PreadSome(fd, at, into, size); },
+                               file.info.st_size, request, save, path);
     if (!outcome.error.empty()) {
         save.cancelWriting();
         return outcome;
@@ -487,9 +485,7 @@ std::string FileReader::Open(const std::string& path) {
     return {};
 }
 
-std::int64_t FileReader::Size() const {
-    return regular_ ? static_cast<QFile*>(file_)->size() : 0;
-}
+std::int64_t FileReader::Size() const { return regular_ ? static_cast<QFile*>(file_)->size() : 0; }
 
 std::int64_t FileReader::ReadAt(std::int64_t offset, char* into, std::int64_t size) const {
     if (!regular_) return 0;
@@ -518,11 +514,10 @@ RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& reques
         outcome.error = "cannot rewrite " + path + ": " + save.errorString().toStdString();
         return outcome;
     }
-    outcome.error = StreamKept(
-        [&reader](std::int64_t at, char* into, std::int64_t count) {
-            return reader.ReadAt(at, into, count);
-        },
-        size, request, save, path);
+    outcome.error =
+        StreamKept([&reader](std::int64_t at, char* into,
+                             std::int64_t count) { return reader.ReadAt(at, into, count); },
+                   size, request, save, path);
     if (!outcome.error.empty()) {
         save.cancelWriting();
         return outcome;

@@ -105,13 +105,12 @@ enum class LineKind {
 
 // Reads `read` (pread-like: offset, buffer, size; returns the count or -1)
 // from `from` to `end` in blocks, calling `line(start, length, text, kind)`
-// for each line in order (length without the "\n"), a torn rest included. Lines longer than `maxLine` are
-// handed over without their text. Returns false when a read failed (errno
-// set). Memory: one block and the longest line up to `maxLine`. Never throws
-// except std::bad_alloc and what `line` throws.
+// for each line in order (length without the "\n"), a torn rest included. Lines longer than
+// `maxLine` are handed over without their text. Returns false when a read failed (errno set).
+// Memory: one block and the longest line up to `maxLine`. Never throws except std::bad_alloc and
+// what `line` throws.
 using ReadBlock = std::function<std::int64_t(std::int64_t, char*, std::int64_t)>;
-using LineVisitor =
-    std::function<void(std::int64_t, std::int64_t, std::string_view, LineKind)>;
+using LineVisitor = std::function<void(std::int64_t, std::int64_t, std::string_view, LineKind)>;
 bool ForEachLine(const ReadBlock& read, std::int64_t from, std::int64_t end, std::size_t maxLine,
                  const LineVisitor& line);
 

@@ -63,21 +63,21 @@ HistoryStore::Place HistoryStore::Locate(std::size_t row) const {
 bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, LineIndex& lines,
                               std::size_t& skipped, std::int64_t& end) const {
     end = from;
-    return ForEachLine(ReadOf(reader), from, reader.Size(), kMaxLineBytes,
-                       [&](std::int64_t start, std::int64_t length, std::string_view text,
-                           LineKind kind) {
-                           // A torn last line is what a crash leaves, not damage.
-                           if (kind == LineKind::kTorn) return;
-                           end = start + length + 1;
-                           // An empty line is what two fresh starts after a
-                           // torn line leave.
-                           if (length == 0) return;
-                           if (kind == LineKind::kWhole && IsRecordLine(text)) {
-                               lines.push_back(start);
-                           } else {
-                               ++skipped;
-                           }
-                       });
+    return ForEachLine(
+        ReadOf(reader), from, reader.Size(), kMaxLineBytes,
+        [&](std::int64_t start, std::int64_t length, std::string_view text, LineKind kind) {
+            // A torn last line is what a crash leaves, not damage.
+            if (kind == LineKind::kTorn) return;
+            end = start + length + 1;
+            // An empty line is what two fresh starts after a
+            // torn line leave.
+            if (length == 0) return;
+            if (kind == LineKind::kWhole && IsRecordLine(text)) {
+                lines.push_back(start);
+            } else {
+                ++skipped;
+            }
+        });
 }
 
 void HistoryStore::Reindex() {
@@ -293,9 +293,11 @@ void HistoryStore::DropUnsaved(const Split& split) {
 }
 
 bool HistoryStore::Dropped(const Split& split, std::size_t line) {
-    const auto range = std::upper_bound(
-        split.lines.begin(), split.lines.end(), line,
-        [](std::size_t row, const std::pair<std::size_t, std::size_t>& r) { return row < r.first; });
+    const auto range =
+        std::upper_bound(split.lines.begin(), split.lines.end(), line,
+                         [](std::size_t row, const std::pair<std::size_t, std::size_t>& r) {
+                             return row < r.first;
+                         });
     return range != split.lines.begin() && line < std::prev(range)->second;
 }
 

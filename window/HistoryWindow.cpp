@@ -284,8 +284,8 @@ void THistoryWindow::PlaceBesideMainWindow() {
 std::vector<history::HistoryStore::RowRange> THistoryWindow::SelectedRows() const {
     std::vector<history::HistoryStore::RowRange> rows;
     for (const QItemSelectionRange& range : list->selectionModel()->selection()) {
-        rows.push_back({static_cast<std::size_t>(range.top()),
-                        static_cast<std::size_t>(range.bottom())});
+        rows.push_back(
+            {static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom())});
     }
     if (rows.empty() && HasCurrentRow()) {
         const auto row = static_cast<std::size_t>(list->currentIndex().row());
@@ -357,7 +357,8 @@ void THistoryWindow::DeleteSelected() {
     const auto rows = SelectedRows();
     if (rows.empty()) return;
     RewriteShowingProgress([&](const auto& report) { return store->Remove(rows, report); });
-    if (store->size() != 0 && !listedAgain) SelectRow(std::min(rows.front().first, store->size() - 1));
+    if (store->size() != 0 && !listedAgain)
+        SelectRow(std::min(rows.front().first, store->size() - 1));
 }
 
 void THistoryWindow::ClearAll() {

@@ -85,7 +85,8 @@ TEST_F(HistoryFolderTest, ALinkToDevNullKeepsTheSessionOnlyWithoutComplaint) {
     EXPECT_EQ(store.size(), 1u);
     EXPECT_EQ(store.SaveProblem(), "");
     EXPECT_EQ(store.ReadProblem(), "");
-    EXPECT_EQ(store.Remove(Selected({0})), Removal::kRemoved) << "a record only in memory goes without a rewrite";
+    EXPECT_EQ(store.Remove(Selected({0})), Removal::kRemoved)
+        << "a record only in memory goes without a rewrite";
     EXPECT_EQ(store.size(), 0u);
 }
 

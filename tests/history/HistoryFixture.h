@@ -46,7 +46,8 @@ protected:
     }
 
     // Single rows, as a selection of one row each.
-    static std::vector<history::HistoryStore::RowRange> Selected(std::initializer_list<std::size_t> rows) {
+    static std::vector<history::HistoryStore::RowRange> Selected(
+        std::initializer_list<std::size_t> rows) {
         std::vector<history::HistoryStore::RowRange> ranges;
         for (const std::size_t row : rows) ranges.push_back({row, row});
         return ranges;

@@ -38,7 +38,10 @@ TEST_F(HistoryFolderTest, DeleteRemovesTheSelectedLineNeverItsTwin) {
         // "0=", "9+0=", "0=" within one second: End, Delete.
         {__LINE__, {"0 = 0", "9+0 = 9", "0 = 0"}, {{2, 2}}, {"0 = 0", "9+0 = 9"}},
         {__LINE__, {"0 = 0", "9+0 = 9", "0 = 0"}, {{0, 0}}, {"9+0 = 9", "0 = 0"}},
-        {__LINE__, {"1 = 1", "0 = 0", "2 = 2", "0 = 0", "0 = 0"}, {{3, 4}}, {"1 = 1", "0 = 0", "2 = 2"}},
+        {__LINE__,
+         {"1 = 1", "0 = 0", "2 = 2", "0 = 0", "0 = 0"},
+         {{3, 4}},
+         {"1 = 1", "0 = 0", "2 = 2"}},
         {__LINE__,
          {"0 = 0", "1 = 1", "0 = 0", "1 = 1", "0 = 0"},
          {{2, 2}, {4, 4}},
@@ -152,7 +155,8 @@ std::vector<int> NumbersOf(const Lines& rows, const std::string& who) {
 
 // Removes this process's first listed record of `who` whose number
 // `pick` accepts, again after a fresh listing when another rewrote the file.
-bool RemoveFirst(HistoryStore& store, const std::string& who, const std::function<bool(int)>& pick) {
+bool RemoveFirst(HistoryStore& store, const std::string& who,
+                 const std::function<bool(int)>& pick) {
     for (;;) {
         store.Refresh();
         std::size_t row = 0;
@@ -245,7 +249,8 @@ TEST_F(HistoryFolderTest, AClearRacingAnAppendKeepsWhatItNeverListed) {
     EXPECT_TRUE(RunBeside(
         [&] {
             HistoryStore theirs(FilePath());
-            for (int n = 0; n < kTheirs; ++n) theirs.Add(Calculation("b+" + std::to_string(n), "1"));
+            for (int n = 0; n < kTheirs; ++n)
+                theirs.Add(Calculation("b+" + std::to_string(n), "1"));
             return theirs.SaveProblem().empty();
         },
         [&] {

@@ -39,8 +39,8 @@ protected:
         std::string bytes;
         for (int i = 0; i < kRecords; ++i) {
             const std::string n = std::to_string(i);
-            bytes += history::FormatLine({"2026-12-22T18:50:02+08:00", n + "+1", n + ",1,+,", false,
-                                          std::to_string(i + 1)});
+            bytes += history::FormatLine(
+                {"2026-12-22T18:50:02+08:00", n + "+1", n + ",1,+,", false, std::to_string(i + 1)});
         }
         QFile file(QString::fromStdString(Path()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

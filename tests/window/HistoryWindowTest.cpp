@@ -333,11 +333,12 @@ TEST_F(HistoryTest, ARowShowsWhatFitsAndNamesForeignCharactersByTheirCode) {
     const std::string longEntry(2'000'000, '1');
     QFile file(QString::fromStdString(HistoryPath()));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(history::FormatLine({"2026-12-22T18:50:02+08:00", "\u202e6+6", "6,6,+,", false, "12"})
-                   .c_str());
-    file.write(history::FormatLine({"2026-12-22T18:50:03+08:00", longEntry, longEntry + ",", false,
-                                    "1"})
-                   .c_str());
+    file.write(
+        history::FormatLine({"2026-12-22T18:50:02+08:00", "\u202e6+6", "6,6,+,", false, "12"})
+            .c_str());
+    file.write(
+        history::FormatLine({"2026-12-22T18:50:03+08:00", longEntry, longEntry + ",", false, "1"})
+            .c_str());
     file.close();
     OpenHistory();
     const QStringList lines = Lines();
