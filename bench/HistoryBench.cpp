@@ -144,6 +144,7 @@ void BM_DeleteOneRecord(benchmark::State& state) {
         const std::string path = FileOf(state.range(0));
         auto form = std::make_unique<TForm1>(nullptr, path);
         form->show();
+        QApplication::processEvents();
         CtrlH(*form);
         QListView* list = ListOf(*form, RecordsOf(state.range(0)));
         QApplication::processEvents();
