@@ -4,6 +4,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace history {
@@ -14,6 +17,15 @@ namespace {
 constexpr std::int64_t kTypicalLineBytes = 48;
 constexpr std::size_t kFirstReadBytes = 4096;
 constexpr std::size_t kLongReadBytes = std::size_t{1} << 20;
+// A long file is indexed in parts on several threads, each at least this
+// long; Qt's file stands in for pread elsewhere and reads one at a time.
+constexpr std::int64_t kLeastPartBytes = std::int64_t{8} << 20;
+constexpr unsigned kMostThreads = 8;
+#if defined(_WIN32)
+constexpr bool kConcurrentReads = false;
+#else
+constexpr bool kConcurrentReads = true;
+#endif
 
 ReadBlock ReadOf(const FileReader& reader) {
     return [&reader](std::int64_t at, char* into, std::int64_t size) {
@@ -40,6 +52,21 @@ bool CutEscaped(std::string& text, std::size_t maxBytes) {
     return true;
 }
 
+// Where the first line starting at or after `at` starts; `size` when none does.
+std::int64_t NextLineStart(const FileReader& reader, std::int64_t at, std::int64_t size) {
+    std::array<char, kFirstReadBytes> block;
+    for (at = std::max<std::int64_t>(at - 1, 0); at < size;) {
+        const std::int64_t got =
+            reader.ReadAt(at, block.data(), static_cast<std::int64_t>(block.size()));
+        if (got <= 0) return size;
+        if (const void* found = std::memchr(block.data(), '\n', static_cast<std::size_t>(got))) {
+            return at + (static_cast<const char*>(found) - block.data()) + 1;
+        }
+        at += got;
+    }
+    return size;
+}
+
 }  // namespace
 
 HistoryStore::HistoryStore(std::string path) : path_(std::move(path)) {}
@@ -60,11 +87,11 @@ HistoryStore::Place HistoryStore::Locate(std::size_t row) const {
     return {false, row - low};
 }
 
-bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, LineIndex& lines,
-                              std::size_t& skipped, std::int64_t& end) const {
+bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, std::int64_t to,
+                              LineIndex& lines, std::size_t& skipped, std::int64_t& end) {
     end = from;
     return ForEachLine(
-        ReadOf(reader), from, reader.Size(), kMaxLineBytes,
+        ReadOf(reader), from, to, kMaxLineBytes,
         [&](std::int64_t start, std::int64_t length, std::string_view text, LineKind kind) {
             // A torn last line is what a crash leaves, not damage.
             if (kind == LineKind::kTorn) return;
@@ -80,6 +107,71 @@ bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, LineI
         });
 }
 
+bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t size, LineIndex& lines,
+                                std::size_t& skipped, std::int64_t& end) {
+    const auto threads = static_cast<std::int64_t>(
+        std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads));
+    const std::int64_t parts =
+        kConcurrentReads ? std::min(threads, size / kLeastPartBytes) : std::int64_t{1};
+    if (parts <= 1) return IndexLines(reader, 0, size, lines, skipped, end);
+    // Each part starts at a line's start, so each holds whole lines but the
+    // last, which may end torn.
+    std::vector<std::int64_t> starts{0};
+    for (std::int64_t part = 1; part < parts; ++part) {
+        const std::int64_t at = NextLineStart(reader, size * part / parts, size);
+        if (at > starts.back() && at < size) starts.push_back(at);
+    }
+    starts.push_back(size);
+    struct Part {
+        LineIndex lines;
+        std::size_t skipped = 0;
+        std::int64_t end = 0;
+        bool read = false;
+        int error = 0;
+        std::exception_ptr failure;
+    };
+    std::vector<Part> done(starts.size() - 1);
+    const auto run = [&](std::size_t part) {
+        try {
+            Part& out = done[part];
+            out.lines.reserve(
+                static_cast<std::size_t>((starts[part + 1] - starts[part]) / kTypicalLineBytes));
+            out.read =
+                IndexLines(reader, starts[part], starts[part + 1], out.lines, out.skipped, out.end);
+            if (!out.read) out.error = errno;
+        } catch (...) {
+            done[part].failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t part = 1; part < done.size(); ++part) {
+        try {
+            workers.emplace_back(run, part);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one reads the part.
+            run(part);
+        }
+    }
+    run(0);
+    for (std::thread& worker : workers) worker.join();
+    std::size_t total = 0;
+    for (const Part& part : done) {
+        if (part.failure) std::rethrow_exception(part.failure);
+        if (!part.read) {
+            errno = part.error;
+            return false;
+        }
+        total += part.lines.size();
+    }
+    lines.reserve(total);
+    for (const Part& part : done) {
+        lines.append(part.lines);
+        skipped += part.skipped;
+    }
+    end = done.back().end;
+    return true;
+}
+
 void HistoryStore::Reindex() {
     FileReader reader;
     readProblem_ = reader.Open(path_);
@@ -88,7 +180,7 @@ void HistoryStore::Reindex() {
     lines.reserve(static_cast<std::size_t>(reader.Size() / kTypicalLineBytes));
     std::size_t skipped = 0;
     std::int64_t end = 0;
-    if (!IndexLines(reader, 0, lines, skipped, end)) {
+    if (!IndexInParts(reader, reader.Size(), lines, skipped, end)) {
         readProblem_ = "cannot read " + path_ + ": " + std::strerror(errno);
         return;
     }
@@ -117,7 +209,7 @@ void HistoryStore::Refresh() {
             std::int64_t end = 0;
             bool read = false;
             try {
-                read = IndexLines(now, readUpTo_, lines_, skipped, end);
+                read = IndexLines(now, readUpTo_, now.Size(), lines_, skipped, end);
             } catch (...) {
                 lines_.truncate(had);
                 throw;

@@ -125,9 +125,12 @@ private:
     Before RowsBefore(std::size_t row) const;
     void DropUnsaved(const Split& split);
 
-    // Indexes the lines from `from` to the end of `reader` onto `lines`.
-    bool IndexLines(const FileReader& reader, std::int64_t from, LineIndex& lines,
-                    std::size_t& skipped, std::int64_t& end) const;
+    // Indexes the lines from `from` to `to` of `reader` onto `lines`.
+    static bool IndexLines(const FileReader& reader, std::int64_t from, std::int64_t to,
+                           LineIndex& lines, std::size_t& skipped, std::int64_t& end);
+    // The same from the start to `size`, a long file in parts at once.
+    static bool IndexInParts(const FileReader& reader, std::int64_t size, LineIndex& lines,
+                             std::size_t& skipped, std::int64_t& end);
     void Reindex();
     bool ReadLine(std::int64_t start, std::string& line) const;
     Removal Rewrite(const Split& split, const Progress& progress);

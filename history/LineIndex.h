@@ -23,6 +23,12 @@ public:
         low_.push_back(static_cast<std::uint32_t>(start));
     }
 
+    // Appends every start of `later`, all above this one's. Never throws
+    // except std::bad_alloc.
+    void append(const LineIndex& later) {
+        for (std::size_t row = 0; row < later.size(); ++row) push_back(later[row]);
+    }
+
     // Keeps the first `lines` (<= size()). Never throws.
     void truncate(std::size_t lines) {
         low_.resize(lines);
