@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "FormFixture.h"
+#include "history/HistoryStore.h"
 #include "history/RecordFormat.h"
 
 namespace {
@@ -355,6 +356,30 @@ TEST_F(HistoryTest, ARowShowsWhatFitsAndNamesForeignCharactersByTheirCode) {
     Key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().size(), longEntry.size() + 4)
         << "a copy takes the whole record";
+}
+
+TEST_F(HistoryTest, ADeleteAfterAnotherCalculatorRewroteTheFileDeletesNothingAndSaysSo) {
+    ClickButtons("1 = C 2 = C 3 =");
+    OpenHistory();
+    {
+        history::HistoryStore other(HistoryPath());
+        other.Refresh();
+        ASSERT_EQ(other.Remove({{0, 0}}), history::HistoryStore::Removal::kRemoved);
+    }
+    const QStringList before = FileLines();
+    Select({1});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(FileLines(), before) << "the row may name another line now: nothing goes";
+    EXPECT_EQ(Lines(), (QStringList{"2 = 2", "3 = 3"})) << "listed again";
+    EXPECT_TRUE(HistoryWindow()
+                    ->findChild<QLabel*>(QStringLiteral("HistoryNotice"))
+                    ->text()
+                    .contains(QStringLiteral("另一個計算機")));
+    Select({1});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Lines(), QStringList{"2 = 2"}) << "a fresh listing deletes again";
+    ASSERT_EQ(FileLines().size(), 1);
+    EXPECT_TRUE(FileLines()[0].contains("\t2\t"));
 }
 
 }  // namespace
