@@ -131,11 +131,15 @@ bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t size, Lin
         std::exception_ptr failure;
     };
     std::vector<Part> done(starts.size() - 1);
+    // Sized here, not in the threads: what a thread allocates can stay with
+    // its arena once freed.
+    for (std::size_t part = 0; part < done.size(); ++part) {
+        done[part].lines.reserve(
+            static_cast<std::size_t>((starts[part + 1] - starts[part]) / kTypicalLineBytes));
+    }
     const auto run = [&](std::size_t part) {
         try {
             Part& out = done[part];
-            out.lines.reserve(
-                static_cast<std::size_t>((starts[part + 1] - starts[part]) / kTypicalLineBytes));
             out.read =
                 IndexLines(reader, starts[part], starts[part + 1], out.lines, out.skipped, out.end);
             if (!out.read) out.error = errno;

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "history/HistoryStore.h"
+#include "window/HistoryListView.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -180,12 +181,10 @@ void THistoryWindow::hideEvent(QHideEvent* event) {
 
 void THistoryWindow::BuildWidgets() {
     model = new HistoryModel(*store, this);
-    list = new QListView(this);
+    list = new HistoryListView(this);
     list->setObjectName(QStringLiteral("HistoryList"));
     list->setAccessibleName(QStringLiteral("歷史紀錄"));
     list->setModel(model);
-    // Uniform rows let the view lay out a million without asking each.
-    list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     notice = new QLabel(this);
