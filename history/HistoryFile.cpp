@@ -119,22 +119,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool ReadAll(int fd, std::int64_t offset, std::int64_t end, std::string& out) {
-    if (end <= offset) return true;
-    out.resize(static_cast<std::size_t>(end - offset));
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t got = ::pread(fd, out.data() + done, out.size() - done,
-                                    static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    out.resize(done);
-    return true;
-}
-
 std::int64_t PreadSome(int fd, std::int64_t offset, char* into, std::int64_t size) {
     ssize_t got;
     do {
@@ -257,33 +241,6 @@ bool ForEachLine(const ReadBlock& read, std::int64_t from, std::int64_t end, std
 }
 
 #if defined(Q_OS_UNIX)
-
-ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset) {
-    ReadOutcome outcome;
-    // Non-blocking, so a pipe in the file's place cannot hang the window.
-    Descriptor fd(OpenRetryingInterrupts(path, O_RDONLY | O_NONBLOCK));
-    if (!fd.valid()) {
-        if (errno != ENOENT) outcome.error = Failure("cannot open", path, errno);
-        return outcome;
-    }
-    outcome.exists = true;
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        outcome.error = Failure("cannot examine", path, errno);
-        return outcome;
-    }
-    outcome.id = IdOf(info);
-    if (S_ISDIR(info.st_mode)) {
-        outcome.error = Failure("cannot read", path, EISDIR);
-        return outcome;
-    }
-    outcome.regular = S_ISREG(info.st_mode);
-    outcome.size = outcome.regular ? static_cast<std::int64_t>(info.st_size) : 0;
-    if (outcome.regular && !ReadAll(fd.get(), offset, info.st_size, outcome.bytes)) {
-        outcome.error = Failure("cannot read", path, errno);
-    }
-    return outcome;
-}
 
 AppendOutcome AppendLine(const std::string& path, std::string_view line) {
     AppendOutcome outcome;
@@ -411,25 +368,6 @@ RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& reques
 
 // Elsewhere Qt's files stand in: appends are still one unbuffered write, but
 // without the lock against a concurrent rewrite.
-ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset) {
-    ReadOutcome outcome;
-    QFile file(QString::fromStdString(path));
-    if (!file.exists()) return outcome;
-    outcome.exists = true;
-    outcome.regular = QFileInfo(file).isFile();
-    if (QFileInfo(file).isDir()) {
-        outcome.error = "cannot read " + path + ": it is a folder";
-        return outcome;
-    }
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) {
-        outcome.error = "cannot read " + path + ": " + file.errorString().toStdString();
-        return outcome;
-    }
-    outcome.size = file.size();
-    outcome.bytes = file.readAll().toStdString();
-    return outcome;
-}
-
 AppendOutcome AppendLine(const std::string& path, std::string_view line) {
     AppendOutcome outcome;
     QFile file(QString::fromStdString(path));

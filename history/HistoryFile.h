@@ -8,8 +8,8 @@
 
 #include "history/RecordFormat.h"
 
-// The history file on disk: reading it, appending one line, and rewriting it
-// whole. Appends and rewrites of every process hold one exclusive lock on the
+// The history file on disk: reading its lines, appending one line, and
+// rewriting it as a stream. Appends and rewrites of every process hold one exclusive lock on the
 // file, so two calculators never tear a line and a rewrite never drops a line
 // another process appended meanwhile. Errors are returned, never thrown;
 // their texts name what failed, the path and the system's reason.
@@ -22,24 +22,6 @@ struct FileId {
     std::uint64_t inode = 0;
     bool operator==(const FileId&) const = default;
 };
-
-struct ReadOutcome {
-    // False when there is no file yet, which is no error.
-    bool exists = false;
-    // False for a device or a pipe (e.g. a link to /dev/null): nothing is read.
-    bool regular = false;
-    FileId id;
-    // The file's whole size when it was read.
-    std::int64_t size = 0;
-    // The bytes from the offset asked for to the end.
-    std::string bytes;
-    // Why the file could not be read; empty when it could.
-    std::string error;
-};
-
-// Reads `path` from byte `offset` to its end. Never throws except
-// std::bad_alloc.
-ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset);
 
 struct AppendOutcome {
     // Where the line starts in the file; -1 when it was not written, or was
