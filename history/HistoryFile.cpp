@@ -408,6 +408,8 @@ FileReader& FileReader::operator=(FileReader&& other) noexcept {
 
 FileReader::~FileReader() { delete static_cast<QFile*>(file_); }
 
+// The file is opened for each read and closed again: Windows refuses to
+// replace a file another handle holds open, and a rewrite replaces it.
 std::string FileReader::Open(const std::string& path) {
     *this = FileReader();
     const QFileInfo info(QString::fromStdString(path));
@@ -420,16 +422,19 @@ std::string FileReader::Open(const std::string& path) {
     if (regular_ && !file->open(QIODevice::ReadOnly)) {
         return "cannot read " + path + ": " + file->errorString().toStdString();
     }
+    file->close();
     return {};
 }
 
-std::int64_t FileReader::Size() const { return regular_ ? static_cast<QFile*>(file_)->size() : 0; }
+std::int64_t FileReader::Size() const {
+    return regular_ ? QFileInfo(static_cast<QFile*>(file_)->fileName()).size() : 0;
+}
 
 std::int64_t FileReader::ReadAt(std::int64_t offset, char* into, std::int64_t size) const {
     if (!regular_) return 0;
-    auto* file = static_cast<QFile*>(file_);
-    if (!file->seek(offset)) return -1;
-    return file->read(into, size);
+    QFile file(static_cast<QFile*>(file_)->fileName());
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) return -1;
+    return file.read(into, size);
 }
 
 RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& request) {
