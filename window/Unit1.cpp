@@ -22,12 +22,10 @@
 #include "window/WindowTexts.h"
 
 namespace unit1 {
-calc::EntryCounters Counters;
-std::string EntryText = calc::StartText;
+calc::Entry Entry;
 }  // namespace unit1
 
-using unit1::Counters;
-using unit1::EntryText;
+using unit1::Entry;
 using unit1::FromAscii;
 using unit1::FromUtf8;
 
@@ -78,9 +76,8 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
     // A fresh window starts from the start state, also when it is not the
     // first one the process makes.
-    Counters = calc::EntryCounters{};
-    EntryText = calc::StartText;
-    ui->InputSec->setText(FromAscii(EntryText));
+    Entry = calc::Entry{};
+    ui->InputSec->setText(FromAscii(Entry.text));
     ui->InputSec->setFocus();
 }
 
@@ -155,32 +152,15 @@ void TForm1::ReportOutOfMemory() {
 // ---- The button handlers --------------------------------------------------
 
 void TForm1::EditEntry(char command) {
-    if (command == calc::kClearCommand) {
-        // The field drops the old text first: when it cannot, the entry
-        // still has it too.
-        if (EntryText != calc::StartText) ui->InputSec->setText(FromAscii(calc::StartText));
-        calc::EditEntryText(EntryText, command, Counters);
-        return;
+    calc::EntryChange change = calc::EditEntry(Entry, command);
+    if (change.TextChanged()) {
+        // Only the end of the text changes, so only the end of the field
+        // does; if the field cannot show it, the change is undone as this
+        // unwinds.
+        const std::size_t from = change.ChangedFrom();
+        ui->InputSec->ReplaceTail(static_cast<qsizetype>(from), FromAscii(Entry.text.substr(from)));
     }
-    // With room for one more symbol the engine edits in place and cannot
-    // fail; what it changes (the counters, the last character) is kept to
-    // undo the edit if the field cannot show it.
-    EntryText.reserve(EntryText.size() + 1);
-    const calc::EntryCounters counters = Counters;
-    const std::string before = EntryText.substr(EntryText.size() - 1);
-    const std::size_t size = EntryText.size();
-    if (!calc::EditEntryText(EntryText, command, Counters)) return;
-    try {
-        // Every command but clear changes only the last character, adds one,
-        // or replaces a one-character entry: only the end of the field changes.
-        const std::size_t from = EntryText.size() > size ? size : EntryText.size() - 1;
-        ui->InputSec->ReplaceTail(static_cast<qsizetype>(from), FromAscii(EntryText.substr(from)));
-    } catch (const std::bad_alloc&) {
-        EntryText.resize(size - 1);
-        EntryText += before;
-        Counters = counters;
-        throw;
-    }
+    change.Keep();
 }
 
 void TForm1::N0Click() { EditEntry('0'); }
@@ -207,14 +187,14 @@ void TForm1::NBackSpaceClick() { EditEntry(calc::kBackSpaceCommand); }
 // ---- "=" ------------------------------------------------------------------
 
 void TForm1::NCaculateClick() {
-    if (!calc::IsCompleteEntry(EntryText, Counters)) {
+    if (!calc::IsCompleteEntry(Entry.text, Entry.counters)) {
         ui->States->setText(QString::fromUtf8(calc::IncompleteMessage));
         return;
     }
     // The field holds the whole postfix text, so evaluating this string is
     // evaluating exactly what the field shows. Every text is made before any
     // field changes, so running out of memory changes none.
-    const std::string postfix = calc::PostfixOfEntry(EntryText);
+    const std::string postfix = calc::PostfixOfEntry(Entry.text);
     const QString postfixShown = FromAscii(postfix);
     const std::string separator = QLocale().decimalPoint().toStdString();
     std::string result;
