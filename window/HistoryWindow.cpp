@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "history/HistoryStore.h"
+#include "window/WindowTexts.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ QString FromUtf8(const std::string& text) {
 }
 
 QString LineOf(const history::Record& record) {
-    return FromUtf8(record.entry) + QStringLiteral(" = ") + FromUtf8(record.result);
+    return HistoryLineText(FromUtf8(record.entry), FromUtf8(record.result));
 }
 
 }  // namespace
@@ -44,8 +45,7 @@ public:
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
         const history::Record record = store.At(static_cast<std::size_t>(index.row()));
         if (role == Qt::DisplayRole) return LineOf(record);
-        return QStringLiteral("後序表示法：%1\n時間：%2")
-            .arg(FromUtf8(record.postfix), FromUtf8(record.time));
+        return HistoryRecordTip(FromUtf8(record.postfix), FromUtf8(record.time));
     }
 
     // Runs `change`, which appends one row to the store.
@@ -74,7 +74,7 @@ THistoryWindow::THistoryWindow(const std::string& path, QWidget* calculator)
       mainWindow(calculator),
       store(std::make_unique<history::HistoryStore>(path)) {
     setObjectName(QStringLiteral("HistoryWindow"));
-    setWindowTitle(QStringLiteral("歷史紀錄"));
+    setWindowTitle(HistoryWindowTitle());
     // Closing the calculator ends the program even while this is open.
     setAttribute(Qt::WA_QuitOnClose, false);
 }
@@ -123,7 +123,7 @@ void THistoryWindow::BuildWidgets() {
     model = new HistoryModel(*store, this);
     list = new QListView(this);
     list->setObjectName(QStringLiteral("HistoryList"));
-    list->setAccessibleName(QStringLiteral("歷史紀錄"));
+    list->setAccessibleName(HistoryWindowTitle());
     list->setModel(model);
     // Uniform rows let the view lay out a million without asking each.
     list->setUniformItemSizes(true);
@@ -143,20 +143,26 @@ void THistoryWindow::BuildWidgets() {
 void THistoryWindow::WireActions() {
     struct Item {
         const char* name;
-        const char* caption;
+        QString caption;
         QList<QKeySequence> keys;
         void (THistoryWindow::*run)();
     };
     const Item items[] = {
-        {"RecallButton", "叫回算式", {Qt::Key_Return, Qt::Key_Enter}, &THistoryWindow::Recall},
-        {"InsertButton", "插入結果", {Qt::Key_Insert}, &THistoryWindow::InsertResult},
-        {"CopyButton", "複製", {QKeySequence::Copy}, &THistoryWindow::CopySelected},
-        {"DeleteButton", "刪除", {QKeySequence::Delete}, &THistoryWindow::DeleteSelected},
-        {"ClearButton", "全部清除…", {}, &THistoryWindow::ClearAll},
+        {"RecallButton",
+         HistoryRecallText(),
+         {Qt::Key_Return, Qt::Key_Enter},
+         &THistoryWindow::Recall},
+        {"InsertButton", HistoryInsertText(), {Qt::Key_Insert}, &THistoryWindow::InsertResult},
+        {"CopyButton", HistoryCopyText(), {QKeySequence::Copy}, &THistoryWindow::CopySelected},
+        {"DeleteButton",
+         HistoryDeleteText(),
+         {QKeySequence::Delete},
+         &THistoryWindow::DeleteSelected},
+        {"ClearButton", HistoryClearText(), {}, &THistoryWindow::ClearAll},
     };
     auto* buttons = new QHBoxLayout;
     for (const Item& item : items) {
-        const QString caption = QString::fromUtf8(item.caption);
+        const QString& caption = item.caption;
         // The same action on the list's keys, its context menu and a button.
         auto* action = new QAction(caption, list);
         action->setShortcuts(item.keys);
@@ -183,22 +189,19 @@ void THistoryWindow::WireActions() {
 void THistoryWindow::ShowNotice() {
     QStringList lines;
     if (store->SessionOnly()) {
-        lines << QStringLiteral("這次啟動不保存歷史紀錄（--no-history），只列出這次的計算。");
+        lines << HistorySessionOnlyNotice();
     }
     if (!store->ReadProblem().empty()) {
-        lines << QStringLiteral("歷史紀錄無法讀取：%1").arg(FromUtf8(store->ReadProblem()));
+        lines << HistoryReadProblemNotice(FromUtf8(store->ReadProblem()));
     }
     if (!store->SaveProblem().empty()) {
-        lines << QStringLiteral("歷史紀錄無法儲存：%1。這次的紀錄只留在這個視窗中。")
-                     .arg(FromUtf8(store->SaveProblem()));
+        lines << HistorySaveProblemNotice(FromUtf8(store->SaveProblem()));
     }
     if (store->SkippedLines() != 0) {
-        lines << QStringLiteral("紀錄檔中有 %1 行無法讀取，已略過；檔案保持原樣。")
-                     .arg(store->SkippedLines());
+        lines << HistorySkippedLinesNotice(static_cast<qsizetype>(store->SkippedLines()));
     }
     if (!store->RewriteProblem().empty()) {
-        lines << QStringLiteral("刪除的紀錄只從這個視窗移除：%1。")
-                     .arg(FromUtf8(store->RewriteProblem()));
+        lines << HistoryRewriteProblemNotice(FromUtf8(store->RewriteProblem()));
     }
     notice->setText(lines.join(QLatin1Char('\n')));
     notice->setVisible(!lines.isEmpty());
@@ -260,10 +263,10 @@ void THistoryWindow::DeleteSelected() {
 
 void THistoryWindow::ClearAll() {
     if (store->size() == 0) return;
-    const auto answer = QMessageBox::question(
-        this, QStringLiteral("全部清除"),
-        QStringLiteral("要清除全部 %1 筆歷史紀錄嗎？清除後無法復原。").arg(store->size()),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+        QMessageBox::question(this, HistoryClearQuestionTitle(),
+                              HistoryClearQuestion(static_cast<qsizetype>(store->size())),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return;
     model->Reset([&] { store->Clear(); });
     ShowNotice();
