@@ -5,8 +5,8 @@
 namespace history {
 
 std::string DefaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() +
-           "/history.txt";
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() + "/" +
+           kFileName;
 }
 
 }  // namespace history

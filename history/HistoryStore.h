@@ -47,7 +47,6 @@ public:
     bool Clear();
 
     bool SessionOnly() const { return path_.empty(); }
-    const std::string& Path() const { return path_; }
     // The first reason a record could not be saved; empty while none failed.
     const std::string& SaveProblem() const { return saveProblem_; }
     // Why the file could not be read at the last Refresh; empty when it could.

@@ -58,7 +58,6 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     // The layout names Linux's font; every Windows has the original one.
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 #endif
-    move(194, 108);
     SetIconAfterFirstPaint(*this);
     FixTheSize();
     LiftLengthLimits(*this);
@@ -202,11 +201,12 @@ void TForm1::NCaculateClick() {
         result = calc::ResultOfPostfix(postfix, separator);
     } catch (const calc::EvaluationError& error) {
         // Reported with the new postfix text shown, and recorded before the
-        // box shows, with the message as the box words it.
+        // box shows, in the box's words.
+        const QString text = ErrorBoxText(QString::fromUtf8(error.what()));
         ui->LOutput->setText(postfixShown);
-        RecordCalculation(postfix, ErrorBoxText(QString::fromUtf8(error.what())).toStdString(),
-                          true);
-        throw;
+        RecordCalculation(postfix, text.toStdString(), true);
+        ShowErrorBoxText(this, text);
+        return;
     }
     const QString resultShown = FromUtf8(result);
     ui->LOutput->setText(postfixShown);
