@@ -5,10 +5,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 #include "textfield/TextField.h"
@@ -20,6 +22,39 @@ QString Ones(qsizetype symbols) {
     QString text = QStringLiteral("1");
     while (text.size() + 2 <= symbols) text += QStringLiteral("+1");
     return text;
+}
+
+// "1+2+3+...+n": no stretch of it repeats nearby, so a view of the wrong
+// characters cannot look like the right ones.
+QString Counting(int n) {
+    QString text = QStringLiteral("1");
+    for (int i = 2; i <= n; ++i) text += QStringLiteral("+%1").arg(i);
+    return text;
+}
+
+// Whether some character of `text` is not a whole number of pixels wide in
+// `font`. The view puts the cursor one pixel inside its right edge, so the
+// character after the cursor starts on the last pixel column and counts as in
+// view; with fractional widths, the view's whole-pixel scroll may leave that
+// character up to half a pixel past the edge instead, out of view.
+bool HasFractionalWidths(const QFont& font, const QString& text) {
+    const QFontMetricsF metrics(font);
+    for (const QChar c : text) {
+        const qreal width = metrics.horizontalAdvance(c);
+        if (width != std::floor(width)) return true;
+    }
+    return false;
+}
+
+// The characters in view after the cursor moved past the right edge to
+// `cursor`: up to the one right of it, or up to the cursor when the font's
+// fractional widths may push that one out.
+void ExpectCursorAtTheRightEdge(const TextField& field, qsizetype cursor) {
+    const qsizetype end = field.EndVisible();
+    EXPECT_LE(end, cursor + 1) << "no more than the character after the cursor shows";
+    EXPECT_GE(
+        end, HasFractionalWidths(field.font(), field.text().left(cursor + 1)) ? cursor : cursor + 1)
+        << "the cursor sits at the right edge";
 }
 
 // A shown read-only field of the calculator's size.
@@ -101,6 +136,33 @@ TEST_F(TextFieldTest, TheViewFollowsTheEnd) {
     }
 }
 
+// What a view scrolled into a long text paints are the characters in view:
+// the same pixels as a field that holds only those characters.
+TEST_F(TextFieldTest, AScrolledViewPaintsTheCharactersInView) {
+    const QString text = Counting(20000);
+    Show(text);
+    TextField run(window.get());
+    run.setGeometry(0, 0, field->width(), field->height());
+    run.setReadOnly(true);
+    run.show();
+    for (const qsizetype from : {qsizetype{1}, text.size() / 2 + 1, text.size() - 200}) {
+        SCOPED_TRACE(from);
+        // Coming back from the end, the view starts at the cursor, at the
+        // left edge, as the run's does at its start.
+        field->end(false);
+        field->setCursorPosition(static_cast<int>(from));
+        QApplication::processEvents();
+        ASSERT_EQ(field->FirstVisible(), from);
+        const qsizetype end = field->EndVisible();
+        ASSERT_GT(end - from, 20) << "a field's width of characters is in view";
+        run.setText(text.mid(from, end - from));
+        run.setCursorPosition(0);
+        QApplication::processEvents();
+        ASSERT_EQ(run.FirstVisible(), 0);
+        EXPECT_EQ(Rendered(*field, false), Rendered(run, false));
+    }
+}
+
 TEST_F(TextFieldTest, ReplaceTailKeepsTheHeadAndPutsTheCursorAtTheEnd) {
     struct Case {
         int line;
@@ -136,7 +198,7 @@ TEST_F(TextFieldTest, KeysScrollAndSelectBeyondTheView) {
     const qsizetype shown = field->EndVisible();
     for (qsizetype i = 0; i <= shown; ++i) Key(Qt::Key_Right);
     EXPECT_GT(field->FirstVisible(), 0) << "moving past the right edge scrolls";
-    EXPECT_EQ(field->EndVisible(), shown + 2);
+    ExpectCursorAtTheRightEdge(*field, shown + 1);
     Key(Qt::Key_Home);
     Key(Qt::Key_End, Qt::ShiftModifier);
     EXPECT_EQ(field->EndVisible(), text.size());
@@ -164,7 +226,7 @@ TEST_F(TextFieldTest, DraggingPastTheEdgeScrollsAndSelects) {
     QTest::mouseRelease(field, Qt::LeftButton, Qt::NoModifier, QPoint(field->width() + 40, y));
     const qsizetype end = field->cursorPosition();
     EXPECT_GT(field->FirstVisible(), 0) << "the view followed the mouse";
-    EXPECT_EQ(field->EndVisible(), end + 1);
+    ExpectCursorAtTheRightEdge(*field, end);
     EXPECT_EQ(field->selectionStart(), 0);
     EXPECT_EQ(field->selectedText(), text.left(end));
     QApplication::clipboard()->clear();
