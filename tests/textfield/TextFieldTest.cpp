@@ -5,12 +5,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
+#include <QList>
 #include <QMenu>
 #include <QTest>
-#include <cmath>
 #include <memory>
 
 #include "textfield/TextField.h"
@@ -32,29 +31,13 @@ QString Counting(int n) {
     return text;
 }
 
-// Whether some character of `text` is not a whole number of pixels wide in
-// `font`. The view puts the cursor one pixel inside its right edge, so the
-// character after the cursor starts on the last pixel column and counts as in
-// view; with fractional widths, the view's whole-pixel scroll may leave that
-// character up to half a pixel past the edge instead, out of view.
-bool HasFractionalWidths(const QFont& font, const QString& text) {
-    const QFontMetricsF metrics(font);
-    for (const QChar c : text) {
-        const qreal width = metrics.horizontalAdvance(c);
-        if (width != std::floor(width)) return true;
-    }
-    return false;
-}
-
-// The characters in view after the cursor moved past the right edge to
-// `cursor`: up to the one right of it, or up to the cursor when the font's
-// fractional widths may push that one out.
-void ExpectCursorAtTheRightEdge(const TextField& field, qsizetype cursor) {
-    const qsizetype end = field.EndVisible();
-    EXPECT_LE(end, cursor + 1) << "no more than the character after the cursor shows";
-    EXPECT_GE(
-        end, HasFractionalWidths(field.font(), field.text().left(cursor + 1)) ? cursor : cursor + 1)
-        << "the cursor sits at the right edge";
+// The field's font, and the same with full hinting, which lays glyphs out at
+// whole pixels (as Windows' fonts are), where a character can start exactly
+// on the view's last pixel column.
+QList<QFont> FontsOf(const QWidget& widget) {
+    QFont wholePixels = widget.font();
+    wholePixels.setHintingPreference(QFont::PreferFullHinting);
+    return {widget.font(), wholePixels};
 }
 
 // A shown read-only field of the calculator's size.
@@ -155,7 +138,9 @@ TEST_F(TextFieldTest, AScrolledViewPaintsTheCharactersInView) {
         ASSERT_EQ(field->FirstVisible(), from);
         const qsizetype end = field->EndVisible();
         ASSERT_GT(end - from, 20) << "a field's width of characters is in view";
-        run.setText(text.mid(from, end - from));
+        // And the next character, whose first pixels may show in the margin
+        // between the text's line and the frame.
+        run.setText(text.mid(from, end + 1 - from));
         run.setCursorPosition(0);
         QApplication::processEvents();
         ASSERT_EQ(run.FirstVisible(), 0);
@@ -189,55 +174,66 @@ TEST_F(TextFieldTest, ReplaceTailKeepsTheHeadAndPutsTheCursorAtTheEnd) {
 }
 
 TEST_F(TextFieldTest, KeysScrollAndSelectBeyondTheView) {
-    const QString text = Ones(100001);
-    Show(text);
-    field->setFocus();
-    Key(Qt::Key_Home);
-    EXPECT_EQ(field->cursorPosition(), 0);
-    EXPECT_EQ(field->FirstVisible(), 0) << "Home scrolls to the start";
-    const qsizetype shown = field->EndVisible();
-    for (qsizetype i = 0; i <= shown; ++i) Key(Qt::Key_Right);
-    EXPECT_GT(field->FirstVisible(), 0) << "moving past the right edge scrolls";
-    ExpectCursorAtTheRightEdge(*field, shown + 1);
-    Key(Qt::Key_Home);
-    Key(Qt::Key_End, Qt::ShiftModifier);
-    EXPECT_EQ(field->EndVisible(), text.size());
-    EXPECT_EQ(field->selectedText().size(), text.size());
-    QApplication::clipboard()->clear();
-    Key(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), text) << "the whole selection is copied";
-    Key(Qt::Key_Left);
-    EXPECT_FALSE(field->hasSelectedText());
-    EXPECT_EQ(field->cursorPosition(), 0) << "Left collapses the selection to its start";
-    Key(Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(field->cursorPosition(), 1) << "Ctrl+Right moves over a number";
-    Key(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(field->selectionLength(), text.size());
+    for (const QFont& font : FontsOf(*field)) {
+        SCOPED_TRACE(font.hintingPreference());
+        field->setFont(font);
+        const QString text = Ones(100001);
+        Show(text);
+        field->setFocus();
+        Key(Qt::Key_Home);
+        EXPECT_EQ(field->cursorPosition(), 0);
+        EXPECT_EQ(field->FirstVisible(), 0) << "Home scrolls to the start";
+        const qsizetype shown = field->EndVisible();
+        for (qsizetype i = 0; i <= shown; ++i) Key(Qt::Key_Right);
+        EXPECT_GT(field->FirstVisible(), 0) << "moving past the right edge scrolls";
+        // The cursor sits one pixel inside the right edge, so the character
+        // after it shows its first pixel column, whatever the font.
+        EXPECT_EQ(field->EndVisible(), shown + 2);
+        Key(Qt::Key_Home);
+        Key(Qt::Key_End, Qt::ShiftModifier);
+        EXPECT_EQ(field->EndVisible(), text.size());
+        EXPECT_EQ(field->selectedText().size(), text.size());
+        QApplication::clipboard()->clear();
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), text) << "the whole selection is copied";
+        Key(Qt::Key_Left);
+        EXPECT_FALSE(field->hasSelectedText());
+        EXPECT_EQ(field->cursorPosition(), 0) << "Left collapses the selection to its start";
+        Key(Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(field->cursorPosition(), 1) << "Ctrl+Right moves over a number";
+        Key(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(field->selectionLength(), text.size());
+    }
 }
 
 TEST_F(TextFieldTest, DraggingPastTheEdgeScrollsAndSelects) {
-    const QString text = Ones(10001);
-    Show(text);
-    Key(Qt::Key_Home);
-    const int y = field->height() / 2;
-    QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, y));
-    EXPECT_EQ(field->cursorPosition(), 0);
-    for (int i = 0; i < 20; ++i) QTest::mouseMove(field, QPoint(field->width() + 40 + i % 2, y));
-    QTest::mouseRelease(field, Qt::LeftButton, Qt::NoModifier, QPoint(field->width() + 40, y));
-    const qsizetype end = field->cursorPosition();
-    EXPECT_GT(field->FirstVisible(), 0) << "the view followed the mouse";
-    ExpectCursorAtTheRightEdge(*field, end);
-    EXPECT_EQ(field->selectionStart(), 0);
-    EXPECT_EQ(field->selectedText(), text.left(end));
-    QApplication::clipboard()->clear();
-    Key(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), text.left(end));
+    for (const QFont& font : FontsOf(*field)) {
+        SCOPED_TRACE(font.hintingPreference());
+        field->setFont(font);
+        const QString text = Ones(10001);
+        Show(text);
+        Key(Qt::Key_Home);
+        const int y = field->height() / 2;
+        QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, y));
+        EXPECT_EQ(field->cursorPosition(), 0);
+        for (int i = 0; i < 20; ++i)
+            QTest::mouseMove(field, QPoint(field->width() + 40 + i % 2, y));
+        QTest::mouseRelease(field, Qt::LeftButton, Qt::NoModifier, QPoint(field->width() + 40, y));
+        const qsizetype end = field->cursorPosition();
+        EXPECT_GT(field->FirstVisible(), 0) << "the view followed the mouse";
+        EXPECT_EQ(field->EndVisible(), end + 1) << "the cursor sits at the right edge";
+        EXPECT_EQ(field->selectionStart(), 0);
+        EXPECT_EQ(field->selectedText(), text.left(end));
+        QApplication::clipboard()->clear();
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), text.left(end));
 
-    QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, y));
-    QTest::mouseMove(field, QPoint(-300, y));
-    EXPECT_LT(field->FirstVisible(), end - field->EndVisible() + field->FirstVisible())
-        << "and back to the left";
-    QTest::mouseRelease(field, Qt::LeftButton, Qt::NoModifier, QPoint(-300, y));
+        QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, y));
+        QTest::mouseMove(field, QPoint(-300, y));
+        EXPECT_LT(field->FirstVisible(), end - field->EndVisible() + field->FirstVisible())
+            << "and back to the left";
+        QTest::mouseRelease(field, Qt::LeftButton, Qt::NoModifier, QPoint(-300, y));
+    }
 }
 
 TEST_F(TextFieldTest, ClicksSelectANumberAndThenEverything) {
