@@ -26,8 +26,8 @@ struct Entry {
 // A change made to an entry and not yet kept. The caller changes the entry,
 // shows it, and then calls Keep(): a change that goes out of scope unkept
 // (the showing threw) puts the entry's text and counters back exactly as
-// they were. Putting back never allocates and never throws. A change that
-// changed nothing has nothing to put back.
+// they were. Putting back never allocates and never throws. A refused paste
+// or retype changed nothing and puts nothing back.
 class EntryChange {
 public:
     EntryChange(EntryChange&& other) noexcept;

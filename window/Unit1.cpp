@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "engine/EntryRules.h"
+#include "engine/Entry.h"
 #include "engine/EqualsCommand.h"
 #include "engine/EvaluationError.h"
 #include "engine/Symbols.h"
