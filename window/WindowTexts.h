@@ -61,6 +61,6 @@ QString HistoryRewriteProblemNotice(const QString& problem);
 // The headers of its key table.
 QString HelpKeysHeader();
 QString HelpActionHeader();
-// The program's name and version, its licence and homepage (rich text, the
-// homepage a link): the foot of the help window and the About box.
+// The program's name and version and its licence (rich text): the foot of
+// the help window and the About box.
 QString AboutText();
