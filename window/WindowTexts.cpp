@@ -53,6 +53,8 @@ QString Why(calc::PasteRefusal::Reason reason) {
 
 }  // namespace
 
+QString SpelledCharacter(char32_t c) { return Shown(c); }
+
 QString PasteActionText() { return QStringLiteral("貼上"); }
 QString CopyResultActionText() { return QStringLiteral("複製結果"); }
 QString HistoryActionText() { return QStringLiteral("歷史紀錄…"); }
@@ -114,6 +116,13 @@ QString HistorySkippedLinesNotice(qsizetype count) {
 QString HistoryRewriteProblemNotice(const QString& problem) {
     return QStringLiteral("刪除的紀錄只從這個視窗移除：%1。").arg(problem);
 }
+
+QString HistoryListedAgainNotice() {
+    return QStringLiteral(
+        "另一個計算機在這段期間改動了紀錄檔，清單已重新讀取，沒有刪除任何紀錄；請再選一次。");
+}
+
+QString HistoryRewritingText() { return QStringLiteral("正在改寫歷史紀錄檔…"); }
 
 QString HelpKeysHeader() { return QStringLiteral("按鍵"); }
 QString HelpActionHeader() { return QStringLiteral("作用"); }

@@ -27,6 +27,10 @@ QString AboutActionText();
 // did not change. Invisible characters are named by their code (U+0008).
 QString PasteRefusalText(const calc::PasteRefusal& refusal);
 
+// One character as the refusal box names it: itself when it can be seen,
+// its code (U+202E) when it is invisible or reorders the text around it.
+QString SpelledCharacter(char32_t c);
+
 // What the box says when the clipboard's owner did not answer a paste.
 QString ClipboardSilentText();
 
@@ -55,6 +59,11 @@ QString HistoryReadProblemNotice(const QString& problem);
 QString HistorySaveProblemNotice(const QString& problem);
 QString HistorySkippedLinesNotice(qsizetype count);
 QString HistoryRewriteProblemNotice(const QString& problem);
+// A delete or clear that found the file changed by another calculator in
+// the meantime: nothing was deleted and the list was read again.
+QString HistoryListedAgainNotice();
+// What the progress box says while a delete or clear rewrites the file.
+QString HistoryRewritingText();
 
 // ---- The help window ----
 
