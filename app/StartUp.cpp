@@ -10,7 +10,9 @@
 #include <optional>
 #include <string_view>
 
+#include "app/DisplayWatchdog.h"
 #include "app/HeldBackStderr.h"
+#include "history/DefaultPath.h"
 #include "identity/Identity.h"
 
 namespace {
@@ -282,8 +284,12 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string HelpText() {
-    return "Usage: calculator [--no-history] [Qt option ...]\n"
-           "       calculator --help | --version\n"
+    const std::string name = calc::identity::kProgramName;
+    // Where history::DefaultPath() puts the file: the application's data
+    // folder, named after the program.
+    const std::string history = name + "/" + history::kFileName;
+    return "Usage: " + name + " [--no-history] [Qt option ...]\n" + "       " + name +
+           " --help | --version\n"
            "\n"
            "A desktop calculator: build an arithmetic expression with the buttons, the\n"
            "keyboard or a paste; \"=\" shows it in postfix form and its value with 15\n"
@@ -297,12 +303,13 @@ std::string HelpText() {
            "  -platform NAME   Qt's platform plugin, e.g. offscreen to run with no display\n"
            "  -display NAME    the X display to open the window on\n"
            "Qt's other options work as in every Qt program.\n"
+           "\n" +
+           kDisplayTimeoutVariable + "=SECONDS sets how long to wait for the display\n" +
+           "to answer (default " + std::to_string(kDefaultDisplayTimeoutSeconds) +
+           "; 0 waits for ever).\n"
            "\n"
-           "CALCULATOR_DISPLAY_TIMEOUT=SECONDS sets how long to wait for the display\n"
-           "to answer (default 10; 0 waits for ever).\n"
-           "\n"
-           "The history (Ctrl+H) is kept in $XDG_DATA_HOME/calculator/history.txt\n"
-           "(~/.local/share/calculator/history.txt when XDG_DATA_HOME is not set).\n"
+           "The history (Ctrl+H) is kept in $XDG_DATA_HOME/" +
+           history + "\n" + "(~/.local/share/" + history + " when XDG_DATA_HOME is not set).\n" +
            "\n"
            "Exit status: 0 when the window is closed, 1 when no window can be opened,\n"
            "2 for an unknown option or argument.\n";

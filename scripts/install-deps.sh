@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++                  # build
+    python3                                 # the build writes the icon's pixels
     libmpfr-dev                             # the extended arithmetic
     qt6-base-dev qt6-qpa-plugins            # Qt 6 Widgets, with the X11 and offscreen platforms
     qt6-base-private-dev                    # the input context, reached through Qt's platform headers

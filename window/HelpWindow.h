@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "window/WindowTexts.h"
+
 class QWidget;
 
 // One row of the help window's key table: the keys, and what they do.
@@ -10,10 +12,6 @@ struct KeyHelpRow {
     QString keys;
     QString action;
 };
-
-// The program's name and version, its licence and homepage (rich text, the
-// homepage a link): the foot of the help window and the About box.
-QString AboutText();
 
 // The About box (關於): AboutText() with one OK button, modal to `parent`.
 void ShowAboutBox(QWidget* parent);

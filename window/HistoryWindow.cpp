@@ -101,11 +101,10 @@ private:
         if (cache.size() >= kCachedRows) cache.clear();
         const history::HistoryStore::Shown record = store.ShownAt(row, kShownBytes);
         Shown shown;
-        shown.line = Spelled(record.record.entry, record.entryCut) + QStringLiteral(" = ") +
-                     Spelled(record.record.result, record.resultCut);
-        shown.tip = QStringLiteral("後序表示法：%1\n時間：%2")
-                        .arg(Spelled(record.record.postfix, record.postfixCut),
-                             Spelled(record.record.time, false));
+        shown.line = HistoryLineText(Spelled(record.record.entry, record.entryCut),
+                                     Spelled(record.record.result, record.resultCut));
+        shown.tip = HistoryRecordTip(Spelled(record.record.postfix, record.postfixCut),
+                                     Spelled(record.record.time, false));
         return cache.emplace(row, std::move(shown)).first->second;
     }
 
@@ -120,7 +119,7 @@ THistoryWindow::THistoryWindow(const std::string& path, QWidget* calculator)
       mainWindow(calculator),
       store(std::make_unique<history::HistoryStore>(path)) {
     setObjectName(QStringLiteral("HistoryWindow"));
-    setWindowTitle(QStringLiteral("歷史紀錄"));
+    setWindowTitle(HistoryWindowTitle());
     // Closing the calculator ends the program even while this is open.
     setAttribute(Qt::WA_QuitOnClose, false);
 }
@@ -183,7 +182,7 @@ void THistoryWindow::BuildWidgets() {
     model = new HistoryModel(*store, this);
     list = new HistoryListView(this);
     list->setObjectName(QStringLiteral("HistoryList"));
-    list->setAccessibleName(QStringLiteral("歷史紀錄"));
+    list->setAccessibleName(HistoryWindowTitle());
     list->setModel(model);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -201,20 +200,26 @@ void THistoryWindow::BuildWidgets() {
 void THistoryWindow::WireActions() {
     struct Item {
         const char* name;
-        const char* caption;
+        QString caption;
         QList<QKeySequence> keys;
         void (THistoryWindow::*run)();
     };
     const Item items[] = {
-        {"RecallButton", "叫回算式", {Qt::Key_Return, Qt::Key_Enter}, &THistoryWindow::Recall},
-        {"InsertButton", "插入結果", {Qt::Key_Insert}, &THistoryWindow::InsertResult},
-        {"CopyButton", "複製", {QKeySequence::Copy}, &THistoryWindow::CopySelected},
-        {"DeleteButton", "刪除", {QKeySequence::Delete}, &THistoryWindow::DeleteSelected},
-        {"ClearButton", "全部清除…", {}, &THistoryWindow::ClearAll},
+        {"RecallButton",
+         HistoryRecallText(),
+         {Qt::Key_Return, Qt::Key_Enter},
+         &THistoryWindow::Recall},
+        {"InsertButton", HistoryInsertText(), {Qt::Key_Insert}, &THistoryWindow::InsertResult},
+        {"CopyButton", HistoryCopyText(), {QKeySequence::Copy}, &THistoryWindow::CopySelected},
+        {"DeleteButton",
+         HistoryDeleteText(),
+         {QKeySequence::Delete},
+         &THistoryWindow::DeleteSelected},
+        {"ClearButton", HistoryClearText(), {}, &THistoryWindow::ClearAll},
     };
     auto* buttons = new QHBoxLayout;
     for (const Item& item : items) {
-        const QString caption = QString::fromUtf8(item.caption);
+        const QString& caption = item.caption;
         // The same action on the list's keys, its context menu and a button.
         auto* action = new QAction(caption, list);
         action->setShortcuts(item.keys);
@@ -241,26 +246,22 @@ void THistoryWindow::WireActions() {
 void THistoryWindow::ShowNotice() {
     QStringList lines;
     if (store->SessionOnly()) {
-        lines << QStringLiteral("這次啟動不保存歷史紀錄（--no-history），只列出這次的計算。");
+        lines << HistorySessionOnlyNotice();
     }
     if (!store->ReadProblem().empty()) {
-        lines << QStringLiteral("歷史紀錄無法讀取：%1").arg(FromUtf8(store->ReadProblem()));
+        lines << HistoryReadProblemNotice(FromUtf8(store->ReadProblem()));
     }
     if (!store->SaveProblem().empty()) {
-        lines << QStringLiteral("歷史紀錄無法儲存：%1。這次的紀錄只留在這個視窗中。")
-                     .arg(FromUtf8(store->SaveProblem()));
+        lines << HistorySaveProblemNotice(FromUtf8(store->SaveProblem()));
     }
     if (store->SkippedLines() != 0) {
-        lines << QStringLiteral("紀錄檔中有 %1 行無法讀取，已略過；檔案保持原樣。")
-                     .arg(store->SkippedLines());
+        lines << HistorySkippedLinesNotice(static_cast<qsizetype>(store->SkippedLines()));
     }
     if (listedAgain) {
-        lines << QStringLiteral(
-            "另一個計算機在這段期間改動了紀錄檔，清單已重新讀取，沒有刪除任何紀錄；請再選一次。");
+        lines << HistoryListedAgainNotice();
     }
     if (!store->RewriteProblem().empty()) {
-        lines << QStringLiteral("刪除的紀錄只從這個視窗移除：%1。")
-                     .arg(FromUtf8(store->RewriteProblem()));
+        lines << HistoryRewriteProblemNotice(FromUtf8(store->RewriteProblem()));
     }
     notice->setText(lines.join(QLatin1Char('\n')));
     notice->setVisible(!lines.isEmpty());
@@ -330,7 +331,7 @@ void THistoryWindow::RewriteShowingProgress(Rewrite rewrite) {
     rewriting = true;
     // Shown only once the rewrite takes a while; while it shows, the windows
     // repaint and no "=" can reach the file this rewrite holds locked.
-    QProgressDialog progress(QStringLiteral("正在改寫歷史紀錄檔…"), QString(), 0, 1000, this);
+    QProgressDialog progress(HistoryRewritingText(), QString(), 0, 1000, this);
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setCancelButton(nullptr);
@@ -362,10 +363,10 @@ void THistoryWindow::DeleteSelected() {
 
 void THistoryWindow::ClearAll() {
     if (store->size() == 0) return;
-    const auto answer = QMessageBox::question(
-        this, QStringLiteral("全部清除"),
-        QStringLiteral("要清除全部 %1 筆歷史紀錄嗎？清除後無法復原。").arg(store->size()),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+        QMessageBox::question(this, HistoryClearQuestionTitle(),
+                              HistoryClearQuestion(static_cast<qsizetype>(store->size())),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return;
     RewriteShowingProgress([&](const auto& report) { return store->Clear(report); });
 }

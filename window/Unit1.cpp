@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "engine/EntryRules.h"
+#include "engine/Entry.h"
 #include "engine/EqualsCommand.h"
 #include "engine/EvaluationError.h"
 #include "engine/Symbols.h"
@@ -22,12 +22,10 @@
 #include "window/WindowTexts.h"
 
 namespace unit1 {
-calc::EntryCounters Counters;
-std::string EntryText = calc::StartText;
+calc::Entry Entry;
 }  // namespace unit1
 
-using unit1::Counters;
-using unit1::EntryText;
+using unit1::Entry;
 using unit1::FromAscii;
 using unit1::FromUtf8;
 
@@ -60,7 +58,6 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     // The layout names Linux's font; every Windows has the original one.
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 #endif
-    move(194, 108);
     SetIconAfterFirstPaint(*this);
     FixTheSize();
     LiftLengthLimits(*this);
@@ -78,9 +75,8 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
     // A fresh window starts from the start state, also when it is not the
     // first one the process makes.
-    Counters = calc::EntryCounters{};
-    EntryText = calc::StartText;
-    ui->InputSec->setText(FromAscii(EntryText));
+    Entry = calc::Entry{};
+    ui->InputSec->setText(FromAscii(Entry.text));
     ui->InputSec->setFocus();
 }
 
@@ -155,32 +151,15 @@ void TForm1::ReportOutOfMemory() {
 // ---- The button handlers --------------------------------------------------
 
 void TForm1::EditEntry(char command) {
-    if (command == calc::kClearCommand) {
-        // The field drops the old text first: when it cannot, the entry
-        // still has it too.
-        if (EntryText != calc::StartText) ui->InputSec->setText(FromAscii(calc::StartText));
-        calc::EditEntryText(EntryText, command, Counters);
-        return;
+    calc::EntryChange change = calc::EditEntry(Entry, command);
+    if (change.TextChanged()) {
+        // Only the end of the text changes, so only the end of the field
+        // does; if the field cannot show it, the change is undone as this
+        // unwinds.
+        const std::size_t from = change.ChangedFrom();
+        ui->InputSec->ReplaceTail(static_cast<qsizetype>(from), FromAscii(Entry.text.substr(from)));
     }
-    // With room for one more symbol the engine edits in place and cannot
-    // fail; what it changes (the counters, the last character) is kept to
-    // undo the edit if the field cannot show it.
-    EntryText.reserve(EntryText.size() + 1);
-    const calc::EntryCounters counters = Counters;
-    const std::string before = EntryText.substr(EntryText.size() - 1);
-    const std::size_t size = EntryText.size();
-    if (!calc::EditEntryText(EntryText, command, Counters)) return;
-    try {
-        // Every command but clear changes only the last character, adds one,
-        // or replaces a one-character entry: only the end of the field changes.
-        const std::size_t from = EntryText.size() > size ? size : EntryText.size() - 1;
-        ui->InputSec->ReplaceTail(static_cast<qsizetype>(from), FromAscii(EntryText.substr(from)));
-    } catch (const std::bad_alloc&) {
-        EntryText.resize(size - 1);
-        EntryText += before;
-        Counters = counters;
-        throw;
-    }
+    change.Keep();
 }
 
 void TForm1::N0Click() { EditEntry('0'); }
@@ -207,14 +186,14 @@ void TForm1::NBackSpaceClick() { EditEntry(calc::kBackSpaceCommand); }
 // ---- "=" ------------------------------------------------------------------
 
 void TForm1::NCaculateClick() {
-    if (!calc::IsCompleteEntry(EntryText, Counters)) {
+    if (!calc::IsCompleteEntry(Entry.text, Entry.counters)) {
         ui->States->setText(QString::fromUtf8(calc::IncompleteMessage));
         return;
     }
     // The field holds the whole postfix text, so evaluating this string is
     // evaluating exactly what the field shows. Every text is made before any
     // field changes, so running out of memory changes none.
-    const std::string postfix = calc::PostfixOfEntry(EntryText);
+    const std::string postfix = calc::PostfixOfEntry(Entry.text);
     const QString postfixShown = FromAscii(postfix);
     const std::string separator = QLocale().decimalPoint().toStdString();
     std::string result;
@@ -222,11 +201,12 @@ void TForm1::NCaculateClick() {
         result = calc::ResultOfPostfix(postfix, separator);
     } catch (const calc::EvaluationError& error) {
         // Reported with the new postfix text shown, and recorded before the
-        // box shows, with the message as the box words it.
+        // box shows, in the box's words.
+        const QString text = ErrorBoxText(QString::fromUtf8(error.what()));
         ui->LOutput->setText(postfixShown);
-        RecordCalculation(postfix, ErrorBoxText(QString::fromUtf8(error.what())).toStdString(),
-                          true);
-        throw;
+        RecordCalculation(postfix, text.toStdString(), true);
+        ShowErrorBoxText(this, text);
+        return;
     }
     const QString resultShown = FromUtf8(result);
     ui->LOutput->setText(postfixShown);

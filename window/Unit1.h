@@ -22,8 +22,8 @@ class TForm1;
 
 // The window's module. The names are the design's, kept as it gives them:
 //   Unit1         this module: the window class and, beside it as module-level
-//                 variables (window/Unit1State.h), the entry text and its counters
-//                 (PointFlag, OpenParens, EntryState; engine/EntryCounters.h).
+//                 state (window/Unit1State.h), the entry: its text and its counters
+//                 PointFlag, OpenParens and EntryState (engine/Entry.h).
 //   TForm1        the window class; Form1 is its one instance.
 //   Project1      the main block that creates it (app/Project1.cpp).
 //   InputSec      the entry field: the expression as typed.

@@ -4,9 +4,8 @@
 #include <QLineEdit>
 #include <chrono>
 #include <string>
-#include <utility>
 
-#include "engine/Paste.h"
+#include "engine/Entry.h"
 #include "ui_Unit1.h"
 #include "window/ClipboardProbe.h"
 #include "window/DecimalSeparator.h"
@@ -15,8 +14,7 @@
 #include "window/Unit1State.h"
 #include "window/WindowTexts.h"
 
-using unit1::Counters;
-using unit1::EntryText;
+using unit1::Entry;
 using unit1::FromAscii;
 
 bool TForm1::CopyOrPaste(QObject* focused, const QKeyEvent& key) {
@@ -47,9 +45,8 @@ void TForm1::PasteClipboard() {
 
 namespace {
 
-// PasteIntoEntry with the locale's decimal separator entered as the point.
-calc::PasteResult PasteReadingSeparatorAsPoint(const std::string& entry, const QString& pasted,
-                                               calc::EntryCounters& counters) {
+// calc::Paste with the locale's decimal separator entered as the point.
+calc::EntryPaste PasteReadingSeparatorAsPoint(calc::Entry& entry, const QString& pasted) {
     const std::u32string typed = pasted.toStdU32String();
     // Copied only when there is a separator to turn into the point.
     const char32_t separator = LocaleDecimalSeparator();
@@ -59,33 +56,26 @@ calc::PasteResult PasteReadingSeparatorAsPoint(const std::string& entry, const Q
         withPoints = WithSeparatorsAsPoints(typed, separator);
         keys = withPoints;
     }
-    calc::PasteResult result = calc::PasteIntoEntry(entry, keys, counters);
+    calc::EntryPaste paste = calc::Paste(entry, keys);
     // The box names the character as it was pasted.
-    if (result.refusal) result.refusal->character = typed[result.refusal->position - 1];
-    return result;
+    if (paste.refusal) paste.refusal->character = typed[paste.refusal->position - 1];
+    return paste;
 }
 
 }  // namespace
 
 void TForm1::PasteText(const QString& pasted) {
-    // The paste works on copies of the counters and the text, and the field's
-    // text is made before anything changes: running out of memory on the way
-    // leaves the entry, its counters and the field as they were.
     if (pasted.isEmpty()) return;
-    calc::EntryCounters counters = Counters;
-    calc::PasteResult result = PasteReadingSeparatorAsPoint(EntryText, pasted, counters);
-    if (result.refusal) {
-        ShowApplicationBox(this, PasteRefusalText(*result.refusal));
+    calc::EntryPaste paste = PasteReadingSeparatorAsPoint(Entry, pasted);
+    if (paste.refusal) {
+        ShowApplicationBox(this, PasteRefusalText(*paste.refusal));
         return;
     }
-    // One write of the field however long the paste was.
-    if (result.text != EntryText) {
-        const QString shown = FromAscii(result.text);
-        ui->InputSec->setText(shown);
-        EntryText = std::move(result.text);
-    }
-    Counters = counters;
-    if (result.calculate) ui->NCaculate->click();
+    // One write of the field however long the paste was; running out of
+    // memory on the way undoes the paste.
+    if (paste.change.TextChanged()) ui->InputSec->setText(FromAscii(Entry.text));
+    paste.change.Keep();
+    if (paste.calculate) ui->NCaculate->click();
 }
 
 void TForm1::CopyResult() {

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include "identity/Identity.h"
+
 namespace {
 
 // Characters a box cannot show as themselves: controls, format and bidi
@@ -72,4 +74,63 @@ QString PasteRefusalText(const calc::PasteRefusal& refusal) {
 QString ClipboardSilentText() {
     return QStringLiteral(
         "無法貼上：剪貼簿沒有回應，提供剪貼內容的程式兩秒內沒有答覆；算式沒有改變。");
+}
+
+QString HistoryWindowTitle() { return QStringLiteral("歷史紀錄"); }
+
+QString HistoryLineText(const QString& entry, const QString& result) {
+    return entry + QStringLiteral(" = ") + result;
+}
+
+QString HistoryRecordTip(const QString& postfix, const QString& time) {
+    return QStringLiteral("後序表示法：%1\n時間：%2").arg(postfix, time);
+}
+
+QString HistoryRecallText() { return QStringLiteral("叫回算式"); }
+QString HistoryInsertText() { return QStringLiteral("插入結果"); }
+QString HistoryCopyText() { return QStringLiteral("複製"); }
+QString HistoryDeleteText() { return QStringLiteral("刪除"); }
+QString HistoryClearText() { return QStringLiteral("全部清除…"); }
+QString HistoryClearQuestionTitle() { return QStringLiteral("全部清除"); }
+
+QString HistoryClearQuestion(qsizetype count) {
+    return QStringLiteral("要清除全部 %1 筆歷史紀錄嗎？清除後無法復原。").arg(count);
+}
+
+QString HistorySessionOnlyNotice() {
+    return QStringLiteral("這次啟動不保存歷史紀錄（--no-history），只列出這次的計算。");
+}
+
+QString HistoryReadProblemNotice(const QString& problem) {
+    return QStringLiteral("歷史紀錄無法讀取：%1").arg(problem);
+}
+
+QString HistorySaveProblemNotice(const QString& problem) {
+    return QStringLiteral("歷史紀錄無法儲存：%1。這次的紀錄只留在這個視窗中。").arg(problem);
+}
+
+QString HistorySkippedLinesNotice(qsizetype count) {
+    return QStringLiteral("紀錄檔中有 %1 行無法讀取，已略過；檔案保持原樣。").arg(count);
+}
+
+QString HistoryRewriteProblemNotice(const QString& problem) {
+    return QStringLiteral("刪除的紀錄只從這個視窗移除：%1。").arg(problem);
+}
+
+QString HistoryListedAgainNotice() {
+    return QStringLiteral(
+        "另一個計算機在這段期間改動了紀錄檔，清單已重新讀取，沒有刪除任何紀錄；請再選一次。");
+}
+
+QString HistoryRewritingText() { return QStringLiteral("正在改寫歷史紀錄檔…"); }
+
+QString HelpKeysHeader() { return QStringLiteral("按鍵"); }
+QString HelpActionHeader() { return QStringLiteral("作用"); }
+
+QString AboutText() {
+    // No homepage until the project has one that resolves.
+    return QStringLiteral("<b>%1</b> %2<br>授權：%3")
+        .arg(QString::fromUtf8(calc::identity::kDisplayName),
+             QString::fromLatin1(calc::identity::kVersion),
+             QString::fromLatin1(calc::identity::kLicense));
 }

@@ -49,7 +49,7 @@ TEST(ApplicationIcon, TheCompiledCopyIsThePackagesImages) {
         EXPECT_EQ(
             icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
             installed)
-            << size << ": run scripts/icon-pixels.py";
+            << size;
     }
 }
 
