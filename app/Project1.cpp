@@ -45,7 +45,10 @@ int main(int argc, char* argv[]) {
     if (const std::optional<std::string> why = WhyNoWindow(form)) {
         EndStartUp();
         std::fprintf(stderr, "%s\n", why->c_str());
-        return 1;
+        std::fflush(stderr);
+        // As the other failed starts end: the platform's state is not worth
+        // tearing down.
+        std::_Exit(1);
     }
     StartIdleWork(form);
     // The first paint still starts threads, which too little memory denies.

@@ -61,8 +61,14 @@ kill "$LISTENER_PID" 2>/dev/null
 LISTENER_PID=""
 
 memory="${cannot}a thread could not be started .*too little memory"
-run_start "-v 100000"
-expect_line "ulimit -v 100000" "$memory"
+# AddressSanitizer reserves terabytes of address space for its own books: a
+# build with it cannot start under any such limit.
+if grep -q __asan_init "$calculator"; then
+    echo "skip ulimit -v 100000: the calculator is built with AddressSanitizer"
+else
+    run_start "-v 100000"
+    expect_line "ulimit -v 100000" "$memory"
+fi
 run_start : QT_SCALE_FACTOR=0
 expect_line "QT_SCALE_FACTOR=0" "${cannot}QT_SCALE_FACTOR=0 is no scale"
 run_start : QT_QPA_PLATFORM=vkkhrdisplay
