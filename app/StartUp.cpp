@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -234,8 +236,32 @@ std::string FailureLine(const std::string& fatal, const std::string& libraries) 
     return fatal.substr(0, fatal.find('\n')) + "; " + useDisplay;
 }
 
+[[noreturn]] void FailStartUp(const std::string& why) {
+    ReleaseStderr();
+    std::string line = why;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    WriteLine(STDERR_FILENO,
+              std::string(calc::identity::kProgramName) + ": cannot open the window: " + line);
+    // Qt would abort or wait for ever next; nothing is left to clean up that
+    // the exit misses.
+    std::_Exit(1);
+}
+
+// Qt's words when a thread could not be made, and what it says after them.
+constexpr std::string_view kNoThread = "Thread creation error";
+
 void StartUpMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
     std::string message = text.toStdString();
+    // Qt goes on without the thread and then waits for it for ever (the
+    // session bus, the painting's helpers).
+    if (Mentions(message, kNoThread)) {
+        const std::size_t open = message.find('(', message.find(kNoThread));
+        const std::string reason =
+            open == std::string::npos ? std::string() : " " + message.substr(open);
+        FailStartUp("a thread could not be started" + reason +
+                    ": too little memory, or too many processes; raise the limits (ulimit -v, "
+                    "ulimit -u) or free memory");
+    }
     if (type != QtFatalMsg) {
         HeldBack().push_back(std::move(message));
         if (PassThrough || QtMayAbortAfter(type)) {
@@ -245,12 +271,7 @@ void StartUpMessage(QtMsgType type, const QMessageLogContext&, const QString& te
         return;
     }
     const std::string libraries = ReleaseStderr();
-    std::string line = FailureLine(message, libraries);
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    WriteLine(STDERR_FILENO,
-              std::string(calc::identity::kProgramName) + ": cannot open the window: " + line);
-    // Qt would abort next; nothing is left to clean up that the exit misses.
-    std::_Exit(1);
+    FailStartUp(FailureLine(message, libraries));
 }
 
 }  // namespace
@@ -319,6 +340,20 @@ const char* DesktopFileName() { return calc::identity::kAppId; }
 
 std::string VersionText() {
     return std::string(calc::identity::kProgramName) + " " + calc::identity::kVersion + "\n";
+}
+
+std::optional<std::string> EnvironmentRefusal() {
+    // Qt takes any number here; 0 or less makes a window of no size that is
+    // never shown, and the program would wait for ever.
+    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+    bool number = false;
+    const double factor = scale.toDouble(&number);
+    if (number && !(factor > 0 && std::isfinite(factor))) {
+        return std::string(calc::identity::kProgramName) +
+               ": cannot open the window: QT_SCALE_FACTOR=" + Printable(scale.toStdString()) +
+               " is no scale; set it to a number above 0, or unset it";
+    }
+    return std::nullopt;
 }
 
 void ReportStartUpFailuresInOneLine() {

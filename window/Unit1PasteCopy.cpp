@@ -32,15 +32,17 @@ bool TForm1::CopyOrPaste(QObject* focused, const QKeyEvent& key) {
 }
 
 void TForm1::PasteClipboard() {
-    // One bounded wait for the clipboard's owner, instead of Qt's three of
-    // 5 s each with the window frozen and no word. Presses made meanwhile
-    // reach the window while the box is up, and so start no further wait.
-    switch (ProbeClipboardOwner(std::chrono::seconds(2))) {
+    // One bounded wait for the clipboard's owner and its text, instead of
+    // Qt's three of 5 s each with the window frozen and no word. Presses
+    // made meanwhile reach the window while the box is up, and so start no
+    // further wait.
+    const ClipboardRead read = ReadClipboard(std::chrono::seconds(2));
+    switch (read.owner) {
         case ClipboardOwner::kNone: return;
         case ClipboardOwner::kSilent: ShowApplicationBox(this, ClipboardSilentText()); return;
         case ClipboardOwner::kAnswers: break;
     }
-    PasteText(QGuiApplication::clipboard()->text());
+    PasteText(read.text ? *read.text : QGuiApplication::clipboard()->text());
 }
 
 namespace {

@@ -9,9 +9,15 @@ namespace {
 // Characters a box cannot show as themselves: controls, format and bidi
 // controls (U+200B, U+202E ...), combining marks with nothing to sit on,
 // line and paragraph separators, spaces other than the blank, and code
-// points with no character (lone surrogates, U+FFFF, unassigned).
+// points with no character (lone surrogates, U+FFFF, unassigned), and the
+// letters and the symbol that draw as a blank: the Hangul fillers and the
+// empty braille pattern.
 bool IsInvisible(char32_t c) {
     if (c > 0x10FFFF) return true;
+    constexpr char32_t kBlankLooking[] = {0x115F, 0x1160, 0x2800, 0x3164, 0xFFA0};
+    for (const char32_t blank : kBlankLooking) {
+        if (c == blank) return true;
+    }
     switch (QChar::category(c)) {
         case QChar::Other_Control:
         case QChar::Other_Format:
