@@ -54,7 +54,18 @@ void ShowApplicationError(QWidget* parent, const QString& message) {
     ShowApplicationBox(parent, ErrorBoxText(WithLongNumbersShortened(message)));
 }
 
+namespace {
+
+QString BoxTitle() {
+    return ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+}  // namespace
+
 void ShowApplicationBox(QWidget* parent, const QString& text) {
-    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    QMessageBox::critical(parent, ApplicationTitle(program), text);
+    QMessageBox::critical(parent, BoxTitle(), text);
+}
+
+void ShowApplicationWarning(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, BoxTitle(), text);
 }

@@ -10,6 +10,7 @@
 
 #include "identity/Identity.h"
 #include "window/WindowKeys.h"
+#include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -74,6 +75,8 @@ QWidget* OpenHelpWindow(QWidget* parent, const QList<KeyHelpRow>& rows) {
     about->setOpenExternalLinks(true);
     about->setTextInteractionFlags(Qt::TextBrowserInteraction);
     layout->addWidget(about);
+    window->adjustSize();
+    PlaceBeside(*window, *parent);
     window->show();
     return window;
 }

@@ -10,11 +10,11 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "history/HistoryStore.h"
+#include "window/WindowPlacement.h"
 
 namespace {
 
@@ -114,6 +114,15 @@ void THistoryWindow::Open() {
     if (store->size() != 0) SelectRow(store->size() - 1);
 }
 
+QList<QAction*> THistoryWindow::KeyActions() {
+    if (model == nullptr) BuildWidgets();
+    QList<QAction*> keyed;
+    for (QAction* action : list->actions() + actions()) {
+        if (!action->shortcuts().isEmpty()) keyed.append(action);
+    }
+    return keyed;
+}
+
 void THistoryWindow::hideEvent(QHideEvent* event) {
     lastGeometry = saveGeometry();
     QWidget::hideEvent(event);
@@ -173,7 +182,7 @@ void THistoryWindow::WireActions() {
     connect(list, &QListView::doubleClicked, this, &THistoryWindow::Recall);
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 
-    auto* close = new QAction(this);
+    auto* close = new QAction(QStringLiteral("關閉"), this);
     close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::Key_Escape)});
     close->setShortcutContext(Qt::WindowShortcut);
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -206,16 +215,7 @@ void THistoryWindow::ShowNotice() {
 
 void THistoryWindow::PlaceBesideMainWindow() {
     resize(std::max(sizeHint().width(), 360), std::max(mainWindow->height(), 300));
-    const QRect main = mainWindow->frameGeometry();
-    const int gap = 8;
-    QPoint at(main.right() + 1 + gap, main.top());
-    if (const QScreen* screen = mainWindow->screen()) {
-        const QRect room = screen->availableGeometry();
-        if (at.x() + width() > room.right()) {
-            at.setX(std::max(room.left(), main.left() - gap - width()));
-        }
-    }
-    move(at);
+    PlaceBeside(*this, *mainWindow);
 }
 
 std::vector<std::size_t> THistoryWindow::SelectedRows() const {

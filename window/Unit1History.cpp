@@ -18,8 +18,12 @@ void TForm1::WireHistory() {
     // Ctrl+H from any control of the window, and on the fields' menus.
     historyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     historyAction->setShortcutContext(Qt::WindowShortcut);
+    historyAction->setShortcutVisibleInContextMenu(true);
+    historyAction->setStatusTip(HistoryHelpText());
     addAction(historyAction);
     connect(historyAction, &QAction::triggered, historyWindow, &THistoryWindow::Open);
+    // Its list reads in the calculator's font, as one program's windows do.
+    historyWindow->setFont(font());
     connect(historyWindow, &THistoryWindow::RecallRequested, this,
             [this](const QString& entry) { Run([this, &entry] { RecallEntry(entry); }); });
     connect(historyWindow, &THistoryWindow::InsertRequested, this,
@@ -37,7 +41,7 @@ void TForm1::RecallEntry(const QString& entry) {
     calc::PasteResult typed =
         calc::PasteIntoEntry(calc::StartText, entry.toStdU32String(), counters);
     if (typed.refusal) {
-        ShowApplicationBox(this, PasteRefusalText(*typed.refusal));
+        ShowApplicationWarning(this, PasteRefusalText(*typed.refusal));
         return;
     }
     // The field's text is made first, so running out of memory leaves the

@@ -75,7 +75,7 @@ void TForm1::PasteText(const QString& pasted) {
     calc::EntryCounters counters = Counters;
     calc::PasteResult result = PasteReadingSeparatorAsPoint(EntryText, pasted, counters);
     if (result.refusal) {
-        ShowApplicationBox(this, PasteRefusalText(*result.refusal));
+        ShowApplicationWarning(this, PasteRefusalText(*result.refusal));
         return;
     }
     // One write of the field however long the paste was.

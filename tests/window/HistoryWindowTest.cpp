@@ -220,7 +220,7 @@ TEST_F(HistoryTest, InsertResultGoesInAsAPasteOrNotAtAll) {
             EXPECT_TRUE(box->shown);
             EXPECT_TRUE(box->text.contains(QString::fromUtf8(c.refusal)))
                 << box->text.toStdString();
-            EXPECT_EQ(box->icon, QMessageBox::Critical);
+            EXPECT_EQ(box->icon, QMessageBox::Warning);
         }
     }
 }
