@@ -41,9 +41,14 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount()) return {};
-        if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+        // A screen reader reads the line as its name, and the tooltip's
+        // postfix text and time as its description.
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole &&
+            role != Qt::AccessibleDescriptionRole) {
+            return {};
+        }
         const history::Record record = store.At(static_cast<std::size_t>(index.row()));
-        if (role == Qt::DisplayRole) return LineOf(record);
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return LineOf(record);
         return QStringLiteral("後序表示法：%1\n時間：%2")
             .arg(FromUtf8(record.postfix), FromUtf8(record.time));
     }
