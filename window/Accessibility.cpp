@@ -50,11 +50,16 @@ public:
         QAccessibleWidget::doAction(action);
     }
 
-    // AT-SPI's form, "<mnemonic>;<full path>;<accelerator>": the key is an
-    // accelerator, since it presses the button from anywhere in the window.
     QStringList keyBindingsForAction(const QString& action) const override {
-        if (action == pressAction()) return {QString(), QString(), Key()};
-        return QAccessibleWidget::keyBindingsForAction(action);
+        if (action != pressAction()) return QAccessibleWidget::keyBindingsForAction(action);
+#if defined(Q_OS_LINUX)
+        // In AT-SPI's form, "<mnemonic>;<full path>;<accelerator>", which a
+        // screen reader reads: the key is an accelerator, since it presses
+        // the button from anywhere in the window.
+        return {QStringLiteral(";;") + Key()};
+#else
+        return {Key()};
+#endif
     }
 
 private:
@@ -104,6 +109,13 @@ void InstallWindowAccessibility() {
 
 void SetButtonKey(QAbstractButton& button, const QString& key) {
     button.setProperty(kKeyProperty, key);
+    // With an assistive technology listening, Qt may have described the
+    // button already, while it was being made; that description goes, and
+    // the next question gets one with the key.
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(&button);
+    if (described != nullptr && dynamic_cast<KeyedButtonAccessible*>(described) == nullptr) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+    }
 }
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent) {

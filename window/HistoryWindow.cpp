@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "history/HistoryStore.h"
+#include "window/Accessibility.h"
 #include "window/WindowPlacement.h"
 
 namespace {
@@ -180,6 +181,7 @@ void THistoryWindow::WireActions() {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QString::fromLatin1(item.name));
         button->setAccessibleName(caption);
+        if (!item.keys.isEmpty()) SetButtonKey(*button, item.keys.first().toString());
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         buttons->addWidget(button);
     }

@@ -1,6 +1,7 @@
 // What makes the window behave like a finished desktop application: its
 // icon, its size, the keys that close it, the help window and About,
 // and Qt's own texts in Traditional Chinese.
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -368,6 +369,16 @@ TEST_F(FormTest, MenuItemsShowTheirKeys) {
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->shortcut(), c.key);
         EXPECT_TRUE(found->isShortcutVisibleInContextMenu());
+        // And a screen reader is told the key with the item.
+        QAccessibleInterface* item = nullptr;
+        QAccessibleInterface* menuItems = QAccessible::queryAccessibleInterface(menu.get());
+        for (int i = 0; i < menuItems->childCount(); ++i) {
+            if (menuItems->child(i)->text(QAccessible::Name) == QString::fromUtf8(c.item)) {
+                item = menuItems->child(i);
+            }
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Accelerator), c.key.toString());
     }
 }
 
