@@ -16,16 +16,29 @@ HOME = os.environ["HOME"]
 PREFERENCES = os.path.join(HOME, "orca")
 LOG = os.path.join(HOME, "orca-debug.txt")
 
-# Orca loads this from its preferences folder as it starts: its debug log is
-# written line by line (so it can be read while Orca runs), and no speech
-# server is asked for; Orca still logs each line it would speak.
+# Orca loads this from its preferences folder as it starts: no speech server
+# is asked for; Orca still logs each line it would speak.
 CUSTOMIZATIONS = """
-import orca.debug
 import orca.settings
-if orca.debug.debugFile:
-    orca.debug.debugFile.reconfigure(line_buffering=True)
 orca.settings.speechServerFactory = "none"
 orca.settings.speechFactoryModules = []
+"""
+
+# Orca started as /usr/bin/orca does, minus its look for other Orca
+# processes of the user (it refuses to start beside one, and --replace
+# kills them all): this one is the test's own, on the test's own bus. Its
+# debug log is written line by line, so it can be read while Orca runs.
+LAUNCHER = """
+import sys
+from orca import debug
+debug.debugLevel = debug.LEVEL_ALL
+debug.eventDebugLevel = debug.LEVEL_OFF
+debug.debugFile = open(sys.argv[2], "w", encoding="utf-8", buffering=1)
+from orca import orca
+manager = orca.getSettingsManager()
+manager.activate(sys.argv[1], {})
+sys.path.insert(0, manager.getPrefsDir())
+sys.exit(orca.main())
 """
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
@@ -69,7 +82,7 @@ def main():
     try:
         window = e2e.wait_for(lambda: e2e.xdotool_search("--classname", "^calculator$"),
                               "the calculator window", seconds=60)[0]
-        orca = subprocess.Popen(["orca", "--replace", "-u", PREFERENCES, f"--debug-file={LOG}"],
+        orca = subprocess.Popen(["/usr/bin/python3", "-c", LAUNCHER, PREFERENCES, LOG],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_to_hear(lambda line: line.startswith("Screen reader on"), "that it is on", 0)
         # The focus in the entry field, as the window becomes active.
