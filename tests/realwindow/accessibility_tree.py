@@ -3,6 +3,7 @@
 and name, and every control's role, name and key binding, read from outside
 while the real program runs on a real X server."""
 
+import re
 import subprocess
 import sys
 
@@ -85,6 +86,13 @@ def main():
         help_window = e2e.wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, "說明"),
                                    "the help window as a dialog named 說明")
         e2e.check(bool(e2e.controls(help_window, pyatspi.ROLE_TABLE)), "the help holds the key table")
+        # Under X11 Qt binds F16 and F18 (old workstations' Copy and Paste
+        # keys) besides Ctrl+C and Ctrl+V; no keyboard in use has them.
+        cells = [n.name for n in e2e.controls(help_window, pyatspi.ROLE_TABLE_CELL)]
+        e2e.check(any("Ctrl+V" in cell for cell in cells) and any("Ctrl+H" in cell for cell in cells),
+                  "the help lists Ctrl+V and Ctrl+H")
+        e2e.check(not [cell for cell in cells if re.search(r"\bF1[3-9]\b|\bF[23]\d\b", cell)],
+                  f"and no key above F12: {[cell for cell in cells if 'F' in cell]}")
         e2e.xdotool("key", "ctrl+w")
         # (A menu is no child of the application in Qt's tree; the menu items'
         # keys are checked in the window tests, MenuItemsShowTheirKeys.)

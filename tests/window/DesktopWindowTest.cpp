@@ -333,10 +333,8 @@ TEST_F(FormTest, HelpListsEveryWindowsKeysAndEndsWithNameVersionLicence) {
         EXPECT_TRUE(listed.filter(QString::fromUtf8(c.does)).size() == 1)
             << name.toStdString() << ": " << listed.join(u'|').toStdString();
     }
-    // Keys no keyboard in use has (Qt binds F16 and F18 for copy and paste).
-    for (const Qt::Key key : {Qt::Key_F16, Qt::Key_F18}) {
-        EXPECT_EQ(rows.count(QKeySequence(key).toString(QKeySequence::NativeText)), 0u) << key;
-    }
+    // (That keys no keyboard has, F16 and F18, are left out is checked on
+    // X11, where Qt binds them: tests/realwindow/accessibility_tree.py.)
     const QString about = help->findChild<QLabel*>(QStringLiteral("AboutLabel"))->text();
     for (const char* part : {calc::identity::kVersion, "MIT"}) {
         EXPECT_TRUE(about.contains(QString::fromLatin1(part))) << part;
