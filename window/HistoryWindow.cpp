@@ -9,35 +9,58 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <unordered_map>
 
 #include "history/HistoryStore.h"
 #include "window/Accessibility.h"
+#include "window/HistoryListView.h"
 #include "window/WindowPlacement.h"
+#include "window/WindowTexts.h"
 
 namespace {
+
+// How much of each field a row and its tooltip show: a little more than a
+// wide row holds, so the view elides, and no record costs more to lay out.
+constexpr std::size_t kShownBytes = 256;
+// Rows kept laid out as text; a screenful is far fewer.
+constexpr std::size_t kCachedRows = 2048;
 
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString LineOf(const history::Record& record) {
-    return FromUtf8(record.entry) + QStringLiteral(" = ") + FromUtf8(record.result);
+// A field as the row shows it: a control or bidi character another program
+// wrote into the file is named by its code, as the refusal box does, so
+// it cannot hide or turn round the text around it.
+QString Spelled(const std::string& text, bool cut) {
+    QString shown;
+    for (const char32_t c : FromUtf8(text).toStdU32String()) {
+        if (c >= 0x20 && c < 0x7f) {
+            shown += QChar(static_cast<char16_t>(c));
+        } else {
+            shown += SpelledCharacter(c);
+        }
+    }
+    if (cut) shown += QChar(0x2026);
+    return shown;
 }
 
 }  // namespace
 
-// The store's rows as a list model: a row is parsed only when the view asks
-// for it, so a million records cost nothing until they scroll into view.
+// The store's rows as a list model: a row is read and laid out only when
+// the view asks for it, each field cut to what a row can show, so a million
+// records, or one of ten million symbols, cost what a screenful does.
 class HistoryModel : public QAbstractListModel {
 public:
     HistoryModel(const history::HistoryStore& listed, QObject* parent)
-        : QAbstractListModel(parent), store(listed) {}
+        : QAbstractListModel(parent), store(listed), generation(listed.Generation()) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(store.size());
+        return parent.isValid() ? 0 : static_cast<int>(rows);
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -48,31 +71,55 @@ public:
             role != Qt::AccessibleDescriptionRole) {
             return {};
         }
-        const history::Record record = store.At(static_cast<std::size_t>(index.row()));
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return LineOf(record);
-        return QStringLiteral("後序表示法：%1\n時間：%2")
-            .arg(FromUtf8(record.postfix), FromUtf8(record.time));
+        try {
+            const Shown& shown = ShownRow(static_cast<std::size_t>(index.row()));
+            const bool line = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
+            return line ? shown.line : shown.tip;
+        } catch (const std::bad_alloc&) {
+            // A row that cannot be laid out now stays blank; painting goes on.
+            return {};
+        }
     }
 
-    // Runs `change`, which appends one row to the store.
-    template <class Change>
-    void Append(Change change) {
-        const int row = rowCount();
-        beginInsertRows({}, row, row);
-        change();
-        endInsertRows();
-    }
-
-    // Runs `change`, which may change any row of the store.
-    template <class Change>
-    void Reset(Change change) {
-        beginResetModel();
-        change();
-        endResetModel();
+    // Follows the store after it changed: rows added at the end are
+    // inserted, anything else lays the list out again.
+    void Sync() {
+        if (store.Generation() != generation || store.size() < rows) {
+            beginResetModel();
+            generation = store.Generation();
+            rows = store.size();
+            cache.clear();
+            endResetModel();
+        } else if (store.size() > rows) {
+            beginInsertRows({}, static_cast<int>(rows), static_cast<int>(store.size() - 1));
+            rows = store.size();
+            endInsertRows();
+        }
     }
 
 private:
+    struct Shown {
+        QString line;
+        QString tip;
+    };
+
+    const Shown& ShownRow(std::size_t row) const {
+        if (const auto found = cache.find(row); found != cache.end()) return found->second;
+        if (cache.size() >= kCachedRows) cache.clear();
+        const history::HistoryStore::Shown record = store.ShownAt(row, kShownBytes);
+        Shown shown;
+        shown.line = Spelled(record.record.entry, record.entryCut) + QStringLiteral(" = ") +
+                     Spelled(record.record.result, record.resultCut);
+        shown.tip = QStringLiteral("後序表示法：%1\n時間：%2")
+                        .arg(Spelled(record.record.postfix, record.postfixCut),
+                             Spelled(record.record.time, false));
+        return cache.emplace(row, std::move(shown)).first->second;
+    }
+
     const history::HistoryStore& store;
+    std::size_t rows = 0;
+    std::uint64_t generation;
+    mutable std::unordered_map<std::size_t, Shown> cache;
 };
 
 THistoryWindow::THistoryWindow(const std::string& path, QWidget* calculator)
@@ -94,19 +141,33 @@ void THistoryWindow::Record(const std::string& entry, const std::string& postfix
         store->Add(record);
         return;
     }
-    model->Append([&] { store->Add(record); });
+    store->Add(record);
+    model->Sync();
     ShowNotice();
     list->scrollToBottom();
 }
 
-void THistoryWindow::Open() {
+void THistoryWindow::Open() { Guarded(&THistoryWindow::OpenUnguarded); }
+
+void THistoryWindow::Guarded(void (THistoryWindow::*action)()) {
+    try {
+        (this->*action)();
+    } catch (const std::bad_alloc&) {
+        // The store keeps what it had; the list follows whatever it has now.
+        if (model != nullptr) model->Sync();
+        emit OutOfMemory();
+    }
+}
+
+void THistoryWindow::OpenUnguarded() {
     if (isVisible()) {
         raise();
         activateWindow();
         return;
     }
     if (model == nullptr) BuildWidgets();
-    model->Reset([&] { store->Refresh(); });
+    store->Refresh();
+    model->Sync();
     ShowNotice();
     if (lastGeometry.isEmpty()) {
         PlaceBesideMainWindow();
@@ -136,12 +197,10 @@ void THistoryWindow::hideEvent(QHideEvent* event) {
 
 void THistoryWindow::BuildWidgets() {
     model = new HistoryModel(*store, this);
-    list = new QListView(this);
+    list = new HistoryListView(this);
     list->setObjectName(QStringLiteral("HistoryList"));
     list->setAccessibleName(QStringLiteral("歷史紀錄"));
     list->setModel(model);
-    // Uniform rows let the view lay out a million without asking each.
-    list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     notice = new QLabel(this);
@@ -176,7 +235,7 @@ void THistoryWindow::WireActions() {
         auto* action = new QAction(caption, list);
         action->setShortcuts(item.keys);
         action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, this, item.run);
+        connect(action, &QAction::triggered, this, [this, run = item.run] { Guarded(run); });
         list->addAction(action);
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QString::fromLatin1(item.name));
@@ -186,7 +245,7 @@ void THistoryWindow::WireActions() {
         buttons->addWidget(button);
     }
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(list, &QListView::doubleClicked, this, &THistoryWindow::Recall);
+    connect(list, &QListView::doubleClicked, this, [this] { Guarded(&THistoryWindow::Recall); });
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 
     auto* close = new QAction(QStringLiteral("關閉"), this);
@@ -212,6 +271,10 @@ void THistoryWindow::ShowNotice() {
         lines << QStringLiteral("紀錄檔中有 %1 行無法讀取，已略過；檔案保持原樣。")
                      .arg(store->SkippedLines());
     }
+    if (listedAgain) {
+        lines << QStringLiteral(
+            "另一個計算機在這段期間改動了紀錄檔，清單已重新讀取，沒有刪除任何紀錄；請再選一次。");
+    }
     if (!store->RewriteProblem().empty()) {
         lines << QStringLiteral("刪除的紀錄只從這個視窗移除：%1。")
                      .arg(FromUtf8(store->RewriteProblem()));
@@ -225,15 +288,18 @@ void THistoryWindow::PlaceBesideMainWindow() {
     PlaceBeside(*this, *mainWindow);
 }
 
-std::vector<std::size_t> THistoryWindow::SelectedRows() const {
-    std::vector<std::size_t> rows;
-    for (const QModelIndex& index : list->selectionModel()->selectedRows()) {
-        rows.push_back(static_cast<std::size_t>(index.row()));
+std::vector<history::HistoryStore::RowRange> THistoryWindow::SelectedRows() const {
+    std::vector<history::HistoryStore::RowRange> rows;
+    for (const QItemSelectionRange& range : list->selectionModel()->selection()) {
+        rows.push_back(
+            {static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom())});
     }
     if (rows.empty() && HasCurrentRow()) {
-        rows.push_back(static_cast<std::size_t>(list->currentIndex().row()));
+        const auto row = static_cast<std::size_t>(list->currentIndex().row());
+        rows.push_back({row, row});
     }
-    std::sort(rows.begin(), rows.end());
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     return rows;
 }
 
@@ -241,28 +307,65 @@ bool THistoryWindow::HasCurrentRow() const { return list->currentIndex().isValid
 
 void THistoryWindow::Recall() {
     if (!HasCurrentRow()) return;
-    emit RecallRequested(
-        FromUtf8(store->At(static_cast<std::size_t>(list->currentIndex().row())).entry));
+    if (const auto record = store->At(static_cast<std::size_t>(list->currentIndex().row()))) {
+        emit RecallRequested(FromUtf8(record->entry));
+    }
 }
 
 void THistoryWindow::InsertResult() {
     if (!HasCurrentRow()) return;
-    emit InsertRequested(
-        FromUtf8(store->At(static_cast<std::size_t>(list->currentIndex().row())).result));
+    if (const auto record = store->At(static_cast<std::size_t>(list->currentIndex().row()))) {
+        emit InsertRequested(FromUtf8(record->result));
+    }
 }
 
 void THistoryWindow::CopySelected() {
-    QStringList lines;
-    for (const std::size_t row : SelectedRows()) lines << LineOf(store->At(row));
-    if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    std::string text;
+    for (const auto& range : SelectedRows()) {
+        for (std::size_t row = range.first; row <= range.last; ++row) {
+            const auto record = store->At(row);
+            if (!record) continue;
+            if (!text.empty()) text += '\n';
+            text += record->entry + " = " + record->result;
+        }
+    }
+    if (!text.empty()) QGuiApplication::clipboard()->setText(FromUtf8(text));
+}
+
+template <class Rewrite>
+void THistoryWindow::RewriteShowingProgress(Rewrite rewrite) {
+    if (rewriting) return;
+    rewriting = true;
+    // Shown only once the rewrite takes a while; while it shows, the windows
+    // repaint and no "=" can reach the file this rewrite holds locked.
+    QProgressDialog progress(QStringLiteral("正在改寫歷史紀錄檔…"), QString(), 0, 1000, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(100);
+    progress.setAutoReset(false);
+    const auto report = [&progress](std::int64_t done, std::int64_t total) {
+        progress.setValue(static_cast<int>(done * 1000 / std::max<std::int64_t>(total, 1)));
+    };
+    history::HistoryStore::Removal removal{};
+    try {
+        removal = rewrite(report);
+    } catch (...) {
+        rewriting = false;
+        throw;
+    }
+    rewriting = false;
+    listedAgain = removal == history::HistoryStore::Removal::kListChanged;
+    model->Sync();
+    ShowNotice();
 }
 
 void THistoryWindow::DeleteSelected() {
-    const std::vector<std::size_t> rows = SelectedRows();
+    const auto rows = SelectedRows();
     if (rows.empty()) return;
-    model->Reset([&] { store->Remove(rows); });
-    ShowNotice();
-    if (store->size() != 0) SelectRow(std::min(rows.front(), store->size() - 1));
+    RewriteShowingProgress([&](const auto& report) { return store->Remove(rows, report); });
+    if (store->size() != 0 && !listedAgain)
+        SelectRow(std::min(rows.front().first, store->size() - 1));
 }
 
 void THistoryWindow::ClearAll() {
@@ -272,8 +375,7 @@ void THistoryWindow::ClearAll() {
         QStringLiteral("要清除全部 %1 筆歷史紀錄嗎？清除後無法復原。").arg(store->size()),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return;
-    model->Reset([&] { store->Clear(); });
-    ShowNotice();
+    RewriteShowingProgress([&](const auto& report) { return store->Clear(report); });
 }
 
 void THistoryWindow::SelectRow(std::size_t row) {

@@ -4,16 +4,15 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "history/HistoryStore.h"
 
 class HistoryModel;
 class QAction;
 class QLabel;
 class QListView;
 class QPushButton;
-
-namespace history {
-class HistoryStore;
-}
 
 // The history window 歷史紀錄 beside the calculator: every "=" that
 // calculated, oldest first, one "entry = result" line each. It records from
@@ -49,17 +48,26 @@ signals:
     void RecallRequested(const QString& entry);
     // This result goes at the end of the calculator's entry, as a paste.
     void InsertRequested(const QString& result);
+    // Opening, Delete, clear or Copy ran out of memory and changed nothing
+    // it had not finished; the calculator says so.
+    void OutOfMemory();
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Runs one of the window's actions; running out of memory ends only it.
+    void Guarded(void (THistoryWindow::*action)());
+    void OpenUnguarded();
     void BuildWidgets();
     void WireActions();
     void ShowNotice();
     void PlaceBesideMainWindow();
-    // The selected rows, in order; the current row when none is selected.
-    std::vector<std::size_t> SelectedRows() const;
+    // The selected rows as ranges; the current row when none is selected.
+    std::vector<history::HistoryStore::RowRange> SelectedRows() const;
+    // Runs a rewrite, with its progress shown once it takes a while.
+    template <class Rewrite>
+    void RewriteShowingProgress(Rewrite rewrite);
     bool HasCurrentRow() const;
     void Recall();
     void InsertResult();
@@ -74,5 +82,9 @@ private:
     HistoryModel* model = nullptr;
     QListView* list = nullptr;
     QLabel* notice = nullptr;
+    // A Delete found the file changed by another calculator and listed it
+    // again instead.
+    bool listedAgain = false;
+    bool rewriting = false;
     QByteArray lastGeometry;
 };
