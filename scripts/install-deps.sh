@@ -17,6 +17,8 @@ packages=(
     fonts-dejavu-core                       # the window's font, DejaVu Sans
     qt6-translations-l10n                   # Qt's own texts (menus, box buttons) in Traditional Chinese
     xvfb xauth xdotool x11-utils xclip      # the real-window test
+    orca                                    # the screen reader the real-window test listens to
+    weston                                  # the compositor of the Wayland real-window test
     dbus dbus-bin at-spi2-core python3-pyatspi  # reading the window through the accessibility bus
     ibus                                    # an input method for the real-window test
     locales                                 # the test locales below

@@ -56,7 +56,18 @@ void ShowErrorBoxText(QWidget* parent, const QString& text) {
     ShowApplicationBox(parent, WithLongNumbersShortened(text));
 }
 
+namespace {
+
+QString BoxTitle() {
+    return ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+}  // namespace
+
 void ShowApplicationBox(QWidget* parent, const QString& text) {
-    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    QMessageBox::critical(parent, ApplicationTitle(program), text);
+    QMessageBox::critical(parent, BoxTitle(), text);
+}
+
+void ShowApplicationWarning(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, BoxTitle(), text);
 }

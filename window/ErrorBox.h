@@ -29,3 +29,7 @@ void ShowErrorBoxText(QWidget* parent, const QString& text);
 
 // The same box with `text` exactly as given, for the window's own messages.
 void ShowApplicationBox(QWidget* parent, const QString& text);
+
+// The same box with the warning icon, for input the window refused and so
+// left as it was (a paste).
+void ShowApplicationWarning(QWidget* parent, const QString& text);

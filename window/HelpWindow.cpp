@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "window/WindowKeys.h"
+#include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -65,6 +66,8 @@ QWidget* OpenHelpWindow(QWidget* parent, const QList<KeyHelpRow>& rows) {
     about->setOpenExternalLinks(true);
     about->setTextInteractionFlags(Qt::TextBrowserInteraction);
     layout->addWidget(about);
+    window->adjustSize();
+    PlaceBeside(*window, *parent);
     window->show();
     return window;
 }

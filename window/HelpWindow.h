@@ -16,7 +16,7 @@ struct KeyHelpRow {
 // The About box (關於): AboutText() with one OK button, modal to `parent`.
 void ShowAboutBox(QWidget* parent);
 
-// Opens the help window (說明) over `parent`, which owns it: the key table
+// Opens the help window (說明) beside `parent`, which owns it: the key table
 // `rows`, then AboutText(). The window is not modal, so the keys can be read
 // while they are typed; it deletes itself when closed. Returns it.
 QWidget* OpenHelpWindow(QWidget* parent, const QList<KeyHelpRow>& rows);

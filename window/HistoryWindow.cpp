@@ -11,13 +11,14 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <unordered_map>
 
 #include "history/HistoryStore.h"
+#include "window/Accessibility.h"
 #include "window/HistoryListView.h"
+#include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -64,10 +65,16 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount()) return {};
-        if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+        // A screen reader reads the line as its name, and the tooltip's
+        // postfix text and time as its description.
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole &&
+            role != Qt::AccessibleDescriptionRole) {
+            return {};
+        }
         try {
             const Shown& shown = ShownRow(static_cast<std::size_t>(index.row()));
-            return role == Qt::DisplayRole ? shown.line : shown.tip;
+            const bool line = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
+            return line ? shown.line : shown.tip;
         } catch (const std::bad_alloc&) {
             // A row that cannot be laid out now stays blank; painting goes on.
             return {};
@@ -173,6 +180,15 @@ void THistoryWindow::OpenUnguarded() {
     if (store->size() != 0) SelectRow(store->size() - 1);
 }
 
+QList<QAction*> THistoryWindow::KeyActions() {
+    if (model == nullptr) BuildWidgets();
+    QList<QAction*> keyed;
+    for (QAction* action : list->actions() + actions()) {
+        if (!action->shortcuts().isEmpty()) keyed.append(action);
+    }
+    return keyed;
+}
+
 void THistoryWindow::hideEvent(QHideEvent* event) {
     lastGeometry = saveGeometry();
     QWidget::hideEvent(event);
@@ -229,6 +245,7 @@ void THistoryWindow::WireActions() {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QString::fromLatin1(item.name));
         button->setAccessibleName(caption);
+        if (!item.keys.isEmpty()) SetButtonKey(*button, item.keys.first().toString());
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         buttons->addWidget(button);
     }
@@ -236,7 +253,7 @@ void THistoryWindow::WireActions() {
     connect(list, &QListView::doubleClicked, this, [this] { Guarded(&THistoryWindow::Recall); });
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 
-    auto* close = new QAction(this);
+    auto* close = new QAction(QStringLiteral("關閉"), this);
     close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::Key_Escape)});
     close->setShortcutContext(Qt::WindowShortcut);
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -269,16 +286,7 @@ void THistoryWindow::ShowNotice() {
 
 void THistoryWindow::PlaceBesideMainWindow() {
     resize(std::max(sizeHint().width(), 360), std::max(mainWindow->height(), 300));
-    const QRect main = mainWindow->frameGeometry();
-    const int gap = 8;
-    QPoint at(main.right() + 1 + gap, main.top());
-    if (const QScreen* screen = mainWindow->screen()) {
-        const QRect room = screen->availableGeometry();
-        if (at.x() + width() > room.right()) {
-            at.setX(std::max(room.left(), main.left() - gap - width()));
-        }
-    }
-    move(at);
+    PlaceBeside(*this, *mainWindow);
 }
 
 std::vector<history::HistoryStore::RowRange> THistoryWindow::SelectedRows() const {

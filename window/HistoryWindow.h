@@ -9,6 +9,7 @@
 #include "history/HistoryStore.h"
 
 class HistoryModel;
+class QAction;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -36,6 +37,11 @@ public:
     // time) with the file's new records; an open window only comes to the
     // front. Ctrl+H and Escape in it close it.
     void Open();
+
+    // The actions its keys run (recall, insert, copy, delete, close), for
+    // the help. Builds the widgets if the window has never opened, without
+    // reading the file.
+    QList<QAction*> KeyActions();
 
 signals:
     // Enter or a double click: this entry replaces the calculator's.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <exception>
@@ -15,10 +16,12 @@
 #include "engine/Symbols.h"
 #include "textfield/TextField.h"
 #include "ui_Unit1.h"
+#include "window/Accessibility.h"
 #include "window/AppIcon.h"
 #include "window/ErrorBox.h"
 #include "window/HistoryWindow.h"
 #include "window/Unit1State.h"
+#include "window/WindowKeys.h"
 #include "window/WindowTexts.h"
 
 namespace unit1 {
@@ -41,13 +44,29 @@ void LiftLengthLimits(const QWidget& form) {
     }
 }
 
+// A caption is padded to its width with spaces; a screen reader says its
+// name, and the padding is no part of it.
+void NameCaptionsWithoutPadding(const QWidget& form) {
+    for (QLabel* caption : form.findChildren<QLabel*>()) {
+        caption->setAccessibleName(caption->text().trimmed());
+    }
+}
+
+// The key a button's symbol is typed with, as the keyboard names it.
+QString KeyName(char symbol) {
+    if (symbol == calc::kBackSpaceCommand) return QStringLiteral("BackSpace");
+    return QString(QLatin1Char(symbol));
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     : QWidget(parent),
       ui(std::make_unique<Ui::TForm1>()),
       historyWindow(new THistoryWindow(historyPath, this)),
-      historyAction(new QAction(HistoryActionText(), this)) {
+      historyAction(new QAction(HistoryActionText(), this)),
+      announcer(new Announcer(this)) {
+    InstallWindowAccessibility();
     ui->setupUi(this);
     // The layout is drawn left to right under every layout direction: under
     // -reverse or a right-to-left language the captions "(" and ")" would
@@ -59,8 +78,9 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 #endif
     SetIconAfterFirstPaint(*this);
-    FixTheSize();
+    MakeResizable();
     LiftLengthLimits(*this);
+    NameCaptionsWithoutPadding(*this);
     WireButtons();
     WireKeys();
     WireHistory();
@@ -109,8 +129,10 @@ std::span<const TForm1::Binding> TForm1::Bindings() {
 
 void TForm1::WireButtons() {
     for (const Binding& binding : Bindings()) {
-        connect((*ui).*binding.button, &QPushButton::clicked, this,
+        QPushButton* button = (*ui).*binding.button;
+        connect(button, &QPushButton::clicked, this,
                 [this, handler = binding.handler] { Run(handler); });
+        SetButtonKey(*button, KeyName(binding.symbol));
     }
 }
 
@@ -188,6 +210,7 @@ void TForm1::NBackSpaceClick() { EditEntry(calc::kBackSpaceCommand); }
 void TForm1::NCaculateClick() {
     if (!calc::IsCompleteEntry(Entry.text, Entry.counters)) {
         ui->States->setText(QString::fromUtf8(calc::IncompleteMessage));
+        Announce(*ui->Label2, ui->States->text());
         return;
     }
     // The field holds the whole postfix text, so evaluating this string is
@@ -212,6 +235,14 @@ void TForm1::NCaculateClick() {
     ui->LOutput->setText(postfixShown);
     ui->ResultOutput->setText(resultShown);
     RecordCalculation(postfix, result, false);
+    Announce(*ui->Label3, resultShown);
+}
+
+// The focus stays where it is (in the entry, on a button), so a screen
+// reader would not read a field that "=" fills; it is told. An error needs
+// no word here: its box is an alert, and takes the focus.
+void TForm1::Announce(const QLabel& caption, const QString& text) {
+    announcer->Announce(QStringLiteral("%1：%2").arg(caption.accessibleName(), text));
 }
 
 // ---- Menus ----------------------------------------------------------------
@@ -222,20 +253,42 @@ namespace {
 // order they were added.
 void AddToContextMenu(TextField& field, QAction* extra) { field.AddMenuAction(extra); }
 
+// An action of the window with its keys, shown beside it in a menu, and what
+// the help says of it.
+QAction* KeyedAction(const QString& text, const QList<QKeySequence>& keys, const QString& help,
+                     QObject* owner) {
+    auto* action = new QAction(text, owner);
+    action->setShortcuts(KeysOnAKeyboard(keys));
+    action->setShortcutVisibleInContextMenu(true);
+    action->setStatusTip(help);
+    return action;
+}
+
 }  // namespace
 
 // Paste on the entry field's menu, copy of the result on the result field's,
-// and help and About on every field's.
+// and help and About on every field's. Paste and copy keys reach the key
+// routing (CopyOrPaste), which knows which field holds a selection; their
+// items only show the keys: an action in no widget but a menu never fires
+// on its keys.
 void TForm1::WireContextMenus() {
-    auto* paste = new QAction(PasteActionText(), this);
+    auto* paste = KeyedAction(PasteActionText(), QKeySequence::keyBindings(QKeySequence::Paste),
+                              PasteHelpText(), this);
     connect(paste, &QAction::triggered, this, [this] { Run(&TForm1::PasteClipboard); });
-    auto* copyResult = new QAction(CopyResultActionText(), this);
+    auto* copyResult =
+        KeyedAction(CopyResultActionText(), QKeySequence::keyBindings(QKeySequence::Copy),
+                    CopyResultHelpText(), this);
     connect(copyResult, &QAction::triggered, this, [this] { Run(&TForm1::CopyResult); });
     AddToContextMenu(*ui->InputSec, paste);
     AddToContextMenu(*ui->ResultOutput, copyResult);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
-    auto* showHelp = new QAction(HelpActionText(), this);
+    // F1 from any control of the window.
+    auto* showHelp =
+        KeyedAction(HelpActionText(), QKeySequence::keyBindings(QKeySequence::HelpContents),
+                    HelpHelpText(), this);
+    showHelp->setShortcutContext(Qt::WindowShortcut);
+    addAction(showHelp);
     connect(showHelp, &QAction::triggered, this, &TForm1::ShowHelp);
     auto* about = new QAction(AboutActionText(), this);
     connect(about, &QAction::triggered, this, [this] { ShowAboutBox(this); });
@@ -248,11 +301,11 @@ void TForm1::WireContextMenus() {
     }
 }
 
-// The layout is fixed: the window can be neither resized nor maximised. Qt
-// still scales it with the display's scale factor.
-void TForm1::FixTheSize() {
-    setFixedSize(size());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+// The window opens at the layout's size and can be resized and maximised:
+// smaller, the layout scrolls (the scroll area around it); larger, every
+// control keeps its place at the top left. Sizes are in device-independent
+// pixels, so this holds at every scale factor.
+void TForm1::MakeResizable() {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 }

@@ -11,8 +11,10 @@
 #include "history/DefaultPath.h"
 #include "window/HelpWindow.h"
 
+class Announcer;
 class QAction;
 class QKeyEvent;
+class QLabel;
 class QPushButton;
 class THistoryWindow;
 
@@ -50,7 +52,8 @@ class TForm1;
 // the postfix text and the result, or the status message, and an error the
 // evaluation raises in a box. Typed keys press the buttons from any control;
 // paste enters the clipboard's text as typed, and copy takes the result.
-// The window has one fixed size and the application's icon; Ctrl+Q and
+// The window resizes, scrolling when smaller than its layout, and has the
+// application's icon; Ctrl+Q and
 // Ctrl+W close it, F1 opens the help window, and every field's menu offers
 // help and About.
 class TForm1 : public QWidget {
@@ -109,6 +112,8 @@ private:
 
     // "=".
     void NCaculateClick();
+    // Tells a screen reader what "=" wrote in the field under `caption`.
+    void Announce(const QLabel& caption, const QString& text);
 
     // Key routing.
     void WireKeys();
@@ -136,7 +141,7 @@ private:
     void WireContextMenus();
 
     // The window's own keys, help and About.
-    void FixTheSize();
+    void MakeResizable();
     void WireWindowKeys();
     QList<KeyHelpRow> KeyHelpRows() const;
     void ShowHelp();
@@ -147,4 +152,5 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     THistoryWindow* historyWindow;
     QAction* historyAction;
+    Announcer* announcer;
 };

@@ -15,8 +15,12 @@ void TForm1::WireHistory() {
     // Ctrl+H from any control of the window, and on the fields' menus.
     historyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     historyAction->setShortcutContext(Qt::WindowShortcut);
+    historyAction->setShortcutVisibleInContextMenu(true);
+    historyAction->setStatusTip(HistoryHelpText());
     addAction(historyAction);
     connect(historyAction, &QAction::triggered, historyWindow, &THistoryWindow::Open);
+    // Its list reads in the calculator's font, as one program's windows do.
+    historyWindow->setFont(font());
     connect(historyWindow, &THistoryWindow::RecallRequested, this,
             [this](const QString& entry) { Run([this, &entry] { RecallEntry(entry); }); });
     connect(historyWindow, &THistoryWindow::InsertRequested, this,
@@ -33,7 +37,7 @@ void TForm1::RecallEntry(const QString& entry) {
     // out as typing would leave them.
     calc::EntryPaste recalled = calc::Retype(Entry, entry.toStdU32String());
     if (recalled.refusal) {
-        ShowApplicationBox(this, PasteRefusalText(*recalled.refusal));
+        ShowApplicationWarning(this, PasteRefusalText(*recalled.refusal));
         return;
     }
     // Running out of memory while the field takes the text undoes the recall.

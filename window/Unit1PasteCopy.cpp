@@ -70,7 +70,7 @@ void TForm1::PasteText(const QString& pasted) {
     if (pasted.isEmpty()) return;
     calc::EntryPaste paste = PasteReadingSeparatorAsPoint(Entry, pasted);
     if (paste.refusal) {
-        ShowApplicationBox(this, PasteRefusalText(*paste.refusal));
+        ShowApplicationWarning(this, PasteRefusalText(*paste.refusal));
         return;
     }
     // One write of the field however long the paste was; running out of

@@ -67,6 +67,27 @@ QString HistoryActionText() { return QStringLiteral("歷史紀錄…"); }
 QString HelpActionText() { return QStringLiteral("說明"); }
 QString AboutActionText() { return QStringLiteral("關於"); }
 
+QString QuitActionText() { return QStringLiteral("結束程式"); }
+QString CloseActionText() { return QStringLiteral("關閉視窗"); }
+
+QString PasteHelpText() {
+    return QStringLiteral("貼上算式（輸入欄選單「%1」）").arg(PasteActionText());
+}
+QString CopyResultHelpText() {
+    return QStringLiteral("複製選取的文字，沒有選取時複製運算值（運算值欄選單「%1」）")
+        .arg(CopyResultActionText());
+}
+QString HistoryHelpText() {
+    return QStringLiteral("開啟歷史紀錄視窗（選單「%1」）").arg(HistoryActionText());
+}
+QString HelpHelpText() { return QStringLiteral("本說明（選單「%1」）").arg(HelpActionText()); }
+QString QuitHelpText() { return QStringLiteral("結束程式（在任何視窗）"); }
+QString CloseHelpText() { return QStringLiteral("關閉所在的視窗"); }
+QString HistoryWindowKeyHelpText(const QString& action) {
+    return QStringLiteral("歷史紀錄視窗中：%1").arg(action);
+}
+QString FullWidthKeysHelpText() { return QStringLiteral("全形的數字與符號，同半形的按鍵"); }
+
 QString OutOfMemoryText() {
     return QStringLiteral("記憶體不足：這項操作沒有執行，各欄內容維持原狀。");
 }

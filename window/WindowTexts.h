@@ -14,6 +14,24 @@ QString CopyResultActionText();
 // The fields' menu item that opens the history window.
 QString HistoryActionText();
 
+// The window's keys that end the program and close the window.
+QString QuitActionText();
+QString CloseActionText();
+
+// What the help says of the actions that have keys: pasting, copying, the
+// history window and the help, ending the program and closing a window.
+QString PasteHelpText();
+QString CopyResultHelpText();
+QString HistoryHelpText();
+QString HelpHelpText();
+QString QuitHelpText();
+QString CloseHelpText();
+// A key of the history window, `action` being what it does there.
+QString HistoryWindowKeyHelpText(const QString& action);
+// What the help says of the full-width digits and signs, which press what
+// their ASCII forms press.
+QString FullWidthKeysHelpText();
+
 // What the box says when an edit, a paste or "=" ran out of memory and so
 // changed nothing.
 QString OutOfMemoryText();
