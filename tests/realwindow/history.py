@@ -21,7 +21,7 @@ HISTORY = os.path.join(os.environ["XDG_DATA_HOME"], "calculator", "history.txt")
 
 def start(*arguments):
     process = subprocess.Popen([CALCULATOR, *arguments])
-    window = e2e.xdotool("search", "--sync", "--onlyvisible", "--classname", "^calculator$").split()[0]
+    window = e2e.find_window("--classname", "^calculator$")
     app = e2e.wait_for(lambda: application_of(process.pid), "the calculator in the accessibility tree")
     e2e.wait_for(lambda: len(e2e.controls(app, pyatspi.ROLE_PUSH_BUTTON)) == 21, "the 21 buttons")
     return process, window, app
@@ -79,7 +79,7 @@ def main():
         read = e2e.wait_for(lambda: history_lines(app), "the history list in the accessibility tree")
         e2e.check(read == ["6*7 = 42", "2^10 = 1024"],
                   f"the history lists the killed run's record and this one's: {read}")
-        e2e.xdotool("windowfocus", "--sync", shown[0])
+        e2e.focus(shown[0])
         e2e.xdotool("key", "Escape")
         e2e.wait_for(lambda: not history_window_shown(), "closing the history window with Escape")
         e2e.check(True, "Escape closed the history window")
