@@ -90,8 +90,10 @@ start_xvfb() {
 }
 
 stop_all() {
-    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    # (Either may have ended already; under set -e a failed kill here would
+    # replace the test's exit status.)
+    [ -n "${APP_PID:-}" ] && { kill "$APP_PID" 2>/dev/null || true; }
+    [ -n "${XVFB_PID:-}" ] && { kill "$XVFB_PID" 2>/dev/null || true; }
     wait 2>/dev/null || true
     [ -n "${DATA_HOME:-}" ] && rm -rf "$DATA_HOME"
     return 0
