@@ -10,10 +10,20 @@ start_wine_display "$2"
 
 /usr/lib/wine/wine64 "$exe" </dev/null >"${CALC_WINE_LOG:-/dev/null}" 2>&1 &
 APP_PID=$!
-# Wine maps and unmaps windows of its own while it starts (its desktop,
-# hidden helper windows), so the search goes on through the X errors of
-# windows that vanish under it.
-find_window 90 --name '^計算機$' || { echo "FAIL: no window titled 計算機 appeared within 90 s"; exit 1; }
+# Found by class, its title read as UTF-8 (_NET_WM_NAME): Wine writes the
+# legacy WM_NAME in the caller's locale, and in the C locale of a bare
+# machine the title there is "???". Wine maps and unmaps windows of its own
+# while it starts, so the search goes on through the X errors of windows
+# that vanish under it.
+titled_window() {
+    local window
+    for window in $(timeout 10 env LC_ALL=C.UTF-8 xdotool search --onlyvisible --classname \
+        '^calculator\.exe$' 2>/dev/null); do
+        [ "$(window_title "$window" 2>/dev/null)" = "計算機" ] && WINDOW="$window" && return 0
+    done
+    return 1
+}
+retry_until 90 titled_window || { echo "FAIL: no window titled 計算機 appeared within 90 s"; exit 1; }
 
 focus_window "$WINDOW"
 xdo type --delay 50 '(1+2)*3.5='
