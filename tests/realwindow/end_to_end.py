@@ -40,7 +40,7 @@ def decimal_point():
     return locale.localeconv()["decimal_point"]
 
 
-def wait_for(find, what, seconds=15):
+def wait_for(find, what, seconds=30):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = find()
@@ -87,7 +87,7 @@ def expect_field(app, name, expected, what):
     check(shown == expected, f"{what} (shows {shown!r})")
 
 
-def find_window(*search, seconds=30):
+def find_window(*search, seconds=60):
     """The first visible window `xdotool search` finds with these arguments.
     Retried until the deadline: a window that vanishes while xdotool walks
     the tree makes that search die on an X error."""

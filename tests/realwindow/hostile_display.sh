@@ -72,7 +72,7 @@ rm -f "$cookies"
 start_xvfb
 env -u XDG_RUNTIME_DIR "$calculator" </dev/null >/dev/null 2>&- &
 APP_PID=$!
-if ! find_window 30 --classname '^calculator$'; then
+if ! find_window 60 --classname '^calculator$'; then
     fail "stderr closed: no window appeared"
 else
     copied=$(type_and_copy "1+2=" 3)

@@ -21,9 +21,12 @@ dbus-run-session -- bash -c '
     ibus-daemon --replace --panel=disable >/dev/null 2>&1 &
     daemon=$!
     trap "kill $daemon 2>/dev/null; wait $daemon 2>/dev/null || true" EXIT
-    deadline=$(($(date +%s) + 20))
-    until ibus list-engine >/dev/null 2>&1 || [ "$(date +%s)" -ge "$deadline" ]; do sleep 0.1; done
-    # Without its panel nobody picks an engine: the plain keyboard one.
-    if ! ibus engine xkb:us::eng; then echo "FAIL: the ibus daemon did not start"; exit 1; fi
+    # Without its panel nobody picks an engine: the plain keyboard one, once
+    # the daemon answers and has its engines (it may answer before that).
+    deadline=$(($(date +%s) + 30))
+    until ibus engine xkb:us::eng >/dev/null 2>&1; do
+        if [ "$(date +%s)" -ge "$deadline" ]; then echo "FAIL: the ibus daemon did not start"; exit 1; fi
+        sleep 0.1
+    done
     /usr/bin/python3 "$1/end_to_end.py" "$2"
 ' _ "$here" "$calculator"

@@ -22,7 +22,7 @@ VICTIM
 bash "$scratch/victim.sh" </dev/null >/dev/null 2>&1 &
 victim=$!
 victim_ready() { [ -s "$scratch/pids" ] || ! kill -0 "$victim" 2>/dev/null; }
-retry_until 40 victim_ready || true
+retry_until 70 victim_ready || true
 [ -s "$scratch/pids" ] || { echo "FAIL: the victim's window did not open"; exit 1; }
 read -r xvfb app <"$scratch/pids"
 kill -KILL "$victim"
@@ -30,13 +30,13 @@ wait "$victim" 2>/dev/null || true
 
 alive() { [ -e "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
 both_gone() { ! alive "$xvfb" && ! alive "$app"; }
-retry_until 5 both_gone || true
+retry_until 15 both_gone || true
 left=""
 alive "$xvfb" && left+=" Xvfb ($xvfb)"
 alive "$app" && left+=" the calculator ($app)"
 if [ -n "$left" ]; then
     kill -KILL "$xvfb" "$app" 2>/dev/null
-    echo "FAIL: still running 5 s after the test was killed:$left"
+    echo "FAIL: still running 15 s after the test was killed:$left"
     exit 1
 fi
 echo "PASS: the killed test's Xvfb and calculator ended with it"

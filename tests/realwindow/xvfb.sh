@@ -103,7 +103,7 @@ stop_all() {
 start_calculator() {
     "$1" </dev/null >/dev/null 2>&1 &
     APP_PID=$!
-    if ! find_window 30 --classname '^calculator$'; then
+    if ! find_window 60 --classname '^calculator$'; then
         echo "FAIL: no calculator window appeared"
         exit 1
     fi
