@@ -19,11 +19,15 @@ start_calculator "$calculator"
 echo "\$XVFB_PID \$APP_PID" >"$scratch/pids"
 sleep 600
 VICTIM
-bash "$scratch/victim.sh" </dev/null >/dev/null 2>&1 &
+bash "$scratch/victim.sh" </dev/null >"$scratch/victim.log" 2>&1 &
 victim=$!
 victim_ready() { [ -s "$scratch/pids" ] || ! kill -0 "$victim" 2>/dev/null; }
 retry_until 70 victim_ready || true
-[ -s "$scratch/pids" ] || { echo "FAIL: the victim's window did not open"; exit 1; }
+if [ ! -s "$scratch/pids" ]; then
+    echo "FAIL: the victim's window did not open:"
+    cat "$scratch/victim.log"
+    exit 1
+fi
 read -r xvfb app <"$scratch/pids"
 kill -KILL "$victim"
 wait "$victim" 2>/dev/null || true
