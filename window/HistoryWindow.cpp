@@ -13,17 +13,18 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "history/HistoryStore.h"
+#include "window/ResultShown.h"
+#include "window/UserSettings.h"
+#include "window/WindowTexts.h"
 
 namespace {
 
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString LineOf(const history::Record& record) {
-    return FromUtf8(record.entry) + QStringLiteral(" = ") + FromUtf8(record.result);
 }
 
 }  // namespace
@@ -32,8 +33,9 @@ QString LineOf(const history::Record& record) {
 // for it, so a million records cost nothing until they scroll into view.
 class HistoryModel : public QAbstractListModel {
 public:
-    HistoryModel(const history::HistoryStore& listed, QObject* parent)
-        : QAbstractListModel(parent), store(listed) {}
+    HistoryModel(const history::HistoryStore& listed,
+                 std::function<QString(const history::Record&)> line, QObject* parent)
+        : QAbstractListModel(parent), store(listed), lineOf(std::move(line)) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(store.size());
@@ -43,7 +45,7 @@ public:
         if (!index.isValid() || index.row() >= rowCount()) return {};
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
         const history::Record record = store.At(static_cast<std::size_t>(index.row()));
-        if (role == Qt::DisplayRole) return LineOf(record);
+        if (role == Qt::DisplayRole) return lineOf(record);
         return QStringLiteral("後序表示法：%1\n時間：%2")
             .arg(FromUtf8(record.postfix), FromUtf8(record.time));
     }
@@ -65,8 +67,14 @@ public:
         endResetModel();
     }
 
+    // The rows are shown anew, as they are.
+    void ShowAgain() {
+        if (rowCount() != 0) emit dataChanged(index(0), index(rowCount() - 1));
+    }
+
 private:
     const history::HistoryStore& store;
+    std::function<QString(const history::Record&)> lineOf;
 };
 
 THistoryWindow::THistoryWindow(const std::string& path, QWidget* calculator)
@@ -120,7 +128,8 @@ void THistoryWindow::hideEvent(QHideEvent* event) {
 }
 
 void THistoryWindow::BuildWidgets() {
-    model = new HistoryModel(*store, this);
+    model = new HistoryModel(
+        *store, [this](const history::Record& record) { return LineOf(record, true); }, this);
     list = new QListView(this);
     list->setObjectName(QStringLiteral("HistoryList"));
     list->setAccessibleName(QStringLiteral("歷史紀錄"));
@@ -241,12 +250,12 @@ void THistoryWindow::Recall() {
 void THistoryWindow::InsertResult() {
     if (!HasCurrentRow()) return;
     emit InsertRequested(
-        FromUtf8(store->At(static_cast<std::size_t>(list->currentIndex().row())).result));
+        ResultOf(store->At(static_cast<std::size_t>(list->currentIndex().row())), false));
 }
 
 void THistoryWindow::CopySelected() {
     QStringList lines;
-    for (const std::size_t row : SelectedRows()) lines << LineOf(store->At(row));
+    for (const std::size_t row : SelectedRows()) lines << LineOf(store->At(row), false);
     if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
 }
 
@@ -268,6 +277,25 @@ void THistoryWindow::ClearAll() {
     model->Reset([&] { store->Clear(); });
     ShowNotice();
 }
+
+void THistoryWindow::UseSettings(const UserSettings& now) {
+    settings = &now;
+    connect(&now, &UserSettings::Changed, this, [this] {
+        if (model != nullptr) model->ShowAgain();
+    });
+}
+
+QString THistoryWindow::ResultOf(const history::Record& record, bool grouped) const {
+    // An error message is shown as it stands.
+    if (record.failed || settings == nullptr) return FromUtf8(record.result);
+    return FromUtf8(ShownResult(record.result, settings->Current(), grouped));
+}
+
+QString THistoryWindow::LineOf(const history::Record& record, bool grouped) const {
+    return FromUtf8(record.entry) + QStringLiteral(" = ") + ResultOf(record, grouped);
+}
+
+void THistoryWindow::OfferToDeleteSavedHistory() {}
 
 void THistoryWindow::SelectRow(std::size_t row) {
     const QModelIndex index = model->index(static_cast<int>(row));

@@ -9,10 +9,12 @@ class HistoryModel;
 class QLabel;
 class QListView;
 class QPushButton;
+class UserSettings;
 
 namespace history {
 class HistoryStore;
-}
+struct Record;
+}  // namespace history
 
 // The history window 歷史紀錄 beside the calculator: every "=" that
 // calculated, oldest first, one "entry = result" line each. It records from
@@ -38,6 +40,12 @@ public:
     // front. Ctrl+H and Escape in it close it.
     void Open();
 
+    // Results are shown, copied and inserted as `settings` say, and listed
+    // again whenever they change.
+    void UseSettings(const UserSettings& settings);
+    // Asks whether to delete the records saved on disk, and does.
+    void OfferToDeleteSavedHistory();
+
 signals:
     // Enter or a double click: this entry replaces the calculator's.
     void RecallRequested(const QString& entry);
@@ -62,7 +70,12 @@ private:
     void ClearAll();
     void SelectRow(std::size_t row);
 
+    // The record's line as the list shows it, or as a copy takes it.
+    QString LineOf(const history::Record& record, bool grouped) const;
+    QString ResultOf(const history::Record& record, bool grouped) const;
+
     QWidget* mainWindow;
+    const UserSettings* settings = nullptr;
     std::unique_ptr<history::HistoryStore> store;
     // Built on the first Open.
     HistoryModel* model = nullptr;

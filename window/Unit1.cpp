@@ -18,7 +18,9 @@
 #include "window/AppIcon.h"
 #include "window/ErrorBox.h"
 #include "window/HistoryWindow.h"
+#include "window/ResultShown.h"
 #include "window/Unit1State.h"
+#include "window/UserSettings.h"
 #include "window/WindowTexts.h"
 
 namespace unit1 {
@@ -48,8 +50,11 @@ void LiftLengthLimits(const QWidget& form) {
 TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     : QWidget(parent),
       ui(std::make_unique<Ui::TForm1>()),
+      userSettings(new UserSettings(this)),
       historyWindow(new THistoryWindow(historyPath, this)),
-      historyAction(new QAction(HistoryActionText(), this)) {
+      historyAction(new QAction(HistoryActionText(), this)),
+      settingsAction(new QAction(SettingsActionText(), this)),
+      alwaysOnTopAction(new QAction(AlwaysOnTopActionText(), this)) {
     ui->setupUi(this);
     // The layout is drawn left to right under every layout direction: under
     // -reverse or a right-to-left language the captions "(" and ")" would
@@ -67,6 +72,7 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     WireButtons();
     WireKeys();
     WireHistory();
+    WireSettings();
     WireContextMenus();
     WireWindowKeys();
     KeepEntryUnselectedOnFocus();
@@ -228,9 +234,12 @@ void TForm1::NCaculateClick() {
                           true);
         throw;
     }
-    const QString resultShown = FromUtf8(result);
+    const QString resultShown =
+        FromUtf8(ShownResult(result, userSettings->Current(), /*grouped=*/true));
+    calculatedResult.reserve(result.size());
     ui->LOutput->setText(postfixShown);
     ui->ResultOutput->setText(resultShown);
+    calculatedResult = result;
     RecordCalculation(postfix, result, false);
 }
 
@@ -261,6 +270,8 @@ void TForm1::WireContextMenus() {
     connect(about, &QAction::triggered, this, [this] { ShowAboutBox(this); });
     for (TextField* field : {ui->InputSec, ui->States, ui->LOutput, ui->ResultOutput}) {
         AddToContextMenu(*field, historyAction);
+        AddToContextMenu(*field, settingsAction);
+        AddToContextMenu(*field, alwaysOnTopAction);
         AddToContextMenu(*field, separator);
         AddToContextMenu(*field, showHelp);
         AddToContextMenu(*field, about);

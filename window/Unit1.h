@@ -9,9 +9,12 @@
 #include <string>
 
 #include "history/DefaultPath.h"
+#include "settings/Settings.h"
 #include "window/HelpWindow.h"
 
 class QAction;
+class TSettingsWindow;
+class UserSettings;
 class QKeyEvent;
 class QPushButton;
 class THistoryWindow;
@@ -124,6 +127,8 @@ private:
     // Enters `text` after the entry as if typed, all or nothing.
     void PasteText(const QString& text);
     void CopyResult();
+    // The result as a copy takes it: as shown, without digit groups.
+    QString CopiedResult() const;
 
     // The history window: told of each "=" that calculates, and asked for
     // an entry to recall.
@@ -135,6 +140,15 @@ private:
     // Menus.
     void WireContextMenus();
 
+    // The user's settings: the settings window, and what they change here.
+    void WireSettings();
+    void ApplySettings(const settings::Settings& now);
+    void ShowSettingsWindow();
+    // The last result as the settings show it.
+    void ShowResult();
+    // With "Enter calculates", Enter presses "="; true when it did.
+    bool PressEqualsForEnter(const QKeyEvent& key);
+
     // The window's own keys, help and About.
     void FixTheSize();
     void WireWindowKeys();
@@ -145,6 +159,13 @@ private:
     QPointer<QWidget> help;
 
     std::unique_ptr<Ui::TForm1> ui;
+    UserSettings* userSettings;
     THistoryWindow* historyWindow;
     QAction* historyAction;
+    QAction* settingsAction;
+    QAction* alwaysOnTopAction;
+    // Built when first opened.
+    QPointer<TSettingsWindow> settingsWindow;
+    // The last result as "=" wrote it, 15 significant digits.
+    std::string calculatedResult;
 };

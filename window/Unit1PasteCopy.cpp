@@ -6,13 +6,16 @@
 #include <string>
 #include <utility>
 
+#include "engine/GroupedPaste.h"
 #include "engine/Paste.h"
 #include "ui_Unit1.h"
 #include "window/ClipboardProbe.h"
 #include "window/DecimalSeparator.h"
 #include "window/ErrorBox.h"
+#include "window/LocaleGrouping.h"
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
+#include "window/UserSettings.h"
 #include "window/WindowTexts.h"
 
 using unit1::Counters;
@@ -47,12 +50,19 @@ void TForm1::PasteClipboard() {
 
 namespace {
 
-// PasteIntoEntry with the locale's decimal separator entered as the point.
+// PasteIntoEntry with the locale's decimal separator entered as the point,
+// and, with `readGroups`, numbers in the locale's digit groups read as
+// numbers.
 calc::PasteResult PasteReadingSeparatorAsPoint(const std::string& entry, const QString& pasted,
-                                               calc::EntryCounters& counters) {
-    const std::u32string typed = pasted.toStdU32String();
-    // Copied only when there is a separator to turn into the point.
+                                               calc::EntryCounters& counters, bool readGroups) {
+    const std::u32string asPasted = pasted.toStdU32String();
     const char32_t separator = LocaleDecimalSeparator();
+    calc::UngroupedPaste ungrouped;
+    if (const char32_t group = PastableGroupSeparator(); readGroups && group != 0) {
+        ungrouped = calc::WithoutDigitGroups(asPasted, group, separator, LocaleDigitGrouping());
+    }
+    const std::u32string& typed = ungrouped.removed.empty() ? asPasted : ungrouped.text;
+    // Copied only when there is a separator to turn into the point.
     std::u32string withPoints;
     std::u32string_view keys = typed;
     if (separator != 0 && typed.find(separator) != std::u32string::npos) {
@@ -60,8 +70,13 @@ calc::PasteResult PasteReadingSeparatorAsPoint(const std::string& entry, const Q
         keys = withPoints;
     }
     calc::PasteResult result = calc::PasteIntoEntry(entry, keys, counters);
-    // The box names the character as it was pasted.
-    if (result.refusal) result.refusal->character = typed[result.refusal->position - 1];
+    // The box names the character as it was pasted, where it was pasted.
+    if (result.refusal) {
+        if (!ungrouped.removed.empty()) {
+            result.refusal->position = calc::PastedPosition(ungrouped, result.refusal->position);
+        }
+        result.refusal->character = asPasted[result.refusal->position - 1];
+    }
     return result;
 }
 
@@ -73,7 +88,8 @@ void TForm1::PasteText(const QString& pasted) {
     // leaves the entry, its counters and the field as they were.
     if (pasted.isEmpty()) return;
     calc::EntryCounters counters = Counters;
-    calc::PasteResult result = PasteReadingSeparatorAsPoint(EntryText, pasted, counters);
+    calc::PasteResult result =
+        PasteReadingSeparatorAsPoint(EntryText, pasted, counters, userSettings->Current().grouping);
     if (result.refusal) {
         ShowApplicationBox(this, PasteRefusalText(*result.refusal));
         return;
@@ -89,6 +105,6 @@ void TForm1::PasteText(const QString& pasted) {
 }
 
 void TForm1::CopyResult() {
-    const QString result = ui->ResultOutput->text();
+    const QString result = CopiedResult();
     if (!result.isEmpty()) QGuiApplication::clipboard()->setText(result);
 }

@@ -71,3 +71,41 @@ QString ClipboardSilentText() {
     return QStringLiteral(
         "無法貼上：剪貼簿沒有回應，提供剪貼內容的程式兩秒內沒有答覆；算式沒有改變。");
 }
+
+QString SettingsActionText() { return QStringLiteral("設定…"); }
+QString AlwaysOnTopActionText() { return QStringLiteral("視窗置頂"); }
+QString SettingsTitleText() { return QStringLiteral("設定"); }
+
+const SettingsTexts& SettingsWindowTexts() {
+    static const SettingsTexts texts{
+        QStringLiteral("歷史紀錄"),
+        QStringLiteral("保存在磁碟上(&A)"),
+        QStringLiteral("只保留這次啟動的紀錄，不讀也不寫檔案(&S)"),
+        QStringLiteral("不保留任何紀錄(&N)"),
+        QStringLiteral("只保存最近的(&L)"),
+        QStringLiteral(" 筆"),
+        QStringLiteral("運算值"),
+        QStringLiteral("15 位有效數字(&F)"),
+        QStringLiteral("固定小數位數(&D)"),
+        QStringLiteral("數字分位(&G)"),
+        QStringLiteral("鍵盤與視窗"),
+        QStringLiteral("Enter 鍵計算，如同按「=」(&E)"),
+        QStringLiteral("視窗置頂(&T)"),
+        QStringLiteral("關閉"),
+    };
+    return texts;
+}
+
+QString SettingsLocationText(const QString& location) {
+    return QStringLiteral("設定保存在：%1").arg(location);
+}
+
+QString SettingsNotSavedText(const QString& location) {
+    return QStringLiteral("設定無法儲存到 %1，變更只在這次啟動有效。").arg(location);
+}
+
+QString DeleteSavedHistoryTitleText() { return QStringLiteral("刪除歷史紀錄"); }
+
+QString DeleteSavedHistoryText() {
+    return QStringLiteral("要一併刪除已保存在磁碟上的歷史紀錄嗎？刪除後無法復原。");
+}

@@ -27,3 +27,22 @@ QString PasteRefusalText(const calc::PasteRefusal& refusal);
 
 // What the box says when the clipboard's owner did not answer a paste.
 QString ClipboardSilentText();
+
+// The fields' menu items that open the settings window and keep the windows
+// on top, and the settings window's own texts.
+QString SettingsActionText();
+QString AlwaysOnTopActionText();
+QString SettingsTitleText();
+struct SettingsTexts {
+    QString historyGroup, historyAlways, historySession, historyNever, keepLast, keepLastUnit;
+    QString resultGroup, significant, decimals, grouping;
+    QString keysGroup, enterCalculates, alwaysOnTop;
+    QString close;
+};
+const SettingsTexts& SettingsWindowTexts();
+// Where the settings are kept, and that a change could not be saved there.
+QString SettingsLocationText(const QString& location);
+QString SettingsNotSavedText(const QString& location);
+// The question when the history stops being saved: delete the file's records?
+QString DeleteSavedHistoryTitleText();
+QString DeleteSavedHistoryText();

@@ -19,9 +19,11 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "/Fonts");
     }
 #endif
-    // The history goes to a folder of its own, never the user's.
+    // The history and the settings go to folders of their own, never the user's.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
 #ifdef Q_OS_WIN
     // There the data folder comes from the system, not the environment.
     QStandardPaths::setTestModeEnabled(true);
