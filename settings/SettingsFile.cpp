@@ -1,5 +1,7 @@
 #include "settings/SettingsFile.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 #include <memory>
@@ -102,6 +104,22 @@ Settings ReadAll(const QSettings& store, QStringList& wrong) {
     return read;
 }
 
+// QSettings skips lines of an INI file it cannot read; a file of settings
+// holds none: only sections, entries, comments and blank lines.
+bool HoldsOnlySettingsLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0')) return false;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+        if (line.startsWith('[') && line.endsWith(']')) continue;
+        if (!line.contains('=')) return false;
+    }
+    return true;
+}
+
 std::string Problem(const QString& what) {
     return "calculator: the settings in " + SettingsLocation().toStdString() + " " +
            what.toStdString() + "; using the defaults, the file is left as it is";
@@ -123,6 +141,14 @@ LoadedSettings LoadSettings() {
             loaded.damaged = true;
             return loaded;
     }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // There the native format is an INI file.
+    if (!HoldsOnlySettingsLines(store->fileName())) {
+        loaded.problem = Problem(QStringLiteral("are no settings file"));
+        loaded.damaged = true;
+        return loaded;
+    }
+#endif
     QStringList wrong;
     const Settings read = ReadAll(*store, wrong);
     if (!wrong.isEmpty()) {
