@@ -4,6 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -17,6 +21,7 @@
 #include <utility>
 
 #include "history/HistoryStore.h"
+#include "window/HistoryExport.h"
 #include "window/ResultShown.h"
 #include "window/UserSettings.h"
 #include "window/WindowTexts.h"
@@ -80,6 +85,7 @@ private:
 THistoryWindow::THistoryWindow(const std::string& path, QWidget* calculator)
     : QWidget(calculator, Qt::Window),
       mainWindow(calculator),
+      filePath(path),
       store(std::make_unique<history::HistoryStore>(path)) {
     setObjectName(QStringLiteral("HistoryWindow"));
     setWindowTitle(QStringLiteral("歷史紀錄"));
@@ -91,6 +97,7 @@ THistoryWindow::~THistoryWindow() = default;
 
 void THistoryWindow::Record(const std::string& entry, const std::string& postfix,
                             const std::string& result, bool failed) {
+    if (mode == settings::HistoryMode::kNever) return;
     const history::Record record{history::LocalTimeNow(), entry, postfix, failed, result};
     if (model == nullptr) {
         store->Add(record);
@@ -162,6 +169,7 @@ void THistoryWindow::WireActions() {
         {"CopyButton", "複製", {QKeySequence::Copy}, &THistoryWindow::CopySelected},
         {"DeleteButton", "刪除", {QKeySequence::Delete}, &THistoryWindow::DeleteSelected},
         {"ClearButton", "全部清除…", {}, &THistoryWindow::ClearAll},
+        {"ExportButton", "匯出…", {}, &THistoryWindow::Export},
     };
     auto* buttons = new QHBoxLayout;
     for (const Item& item : items) {
@@ -191,8 +199,15 @@ void THistoryWindow::WireActions() {
 
 void THistoryWindow::ShowNotice() {
     QStringList lines;
-    if (store->SessionOnly()) {
+    if (mode == settings::HistoryMode::kNever) {
+        lines << HistoryNeverText();
+    } else if (mode == settings::HistoryMode::kThisSession) {
+        lines << HistorySessionText();
+    } else if (store->SessionOnly()) {
         lines << QStringLiteral("這次啟動不保存歷史紀錄（--no-history），只列出這次的計算。");
+    }
+    if (const int keep = KeepLast(); keep != 0 && store->size() > static_cast<std::size_t>(keep)) {
+        lines << HistoryBeyondBoundText(keep, store->size() - static_cast<std::size_t>(keep));
     }
     if (!store->ReadProblem().empty()) {
         lines << QStringLiteral("歷史紀錄無法讀取：%1").arg(FromUtf8(store->ReadProblem()));
@@ -260,8 +275,8 @@ void THistoryWindow::CopySelected() {
 }
 
 void THistoryWindow::DeleteSelected() {
-    const std::vector<std::size_t> rows = SelectedRows();
-    if (rows.empty()) return;
+    if (SelectedRows().empty()) return;
+    const std::vector<std::size_t> rows = WithRowsBeyondTheBound(SelectedRows());
     model->Reset([&] { store->Remove(rows); });
     ShowNotice();
     if (store->size() != 0) SelectRow(std::min(rows.front(), store->size() - 1));
@@ -295,7 +310,76 @@ QString THistoryWindow::LineOf(const history::Record& record, bool grouped) cons
     return FromUtf8(record.entry) + QStringLiteral(" = ") + ResultOf(record, grouped);
 }
 
-void THistoryWindow::OfferToDeleteSavedHistory() {}
+void THistoryWindow::SetMode(settings::HistoryMode now) {
+    if (now == mode) return;
+    mode = now;
+    // "This session" and "never" neither read nor write the file.
+    const std::string place = mode == settings::HistoryMode::kAlways ? filePath : std::string();
+    const auto replace = [&] { *store = history::HistoryStore(place); };
+    if (model == nullptr) {
+        replace();
+        return;
+    }
+    model->Reset([&] {
+        replace();
+        if (isVisible()) store->Refresh();
+    });
+    ShowNotice();
+}
+
+int THistoryWindow::KeepLast() const {
+    if (settings == nullptr || mode != settings::HistoryMode::kAlways) return 0;
+    return settings->Current().keepLast;
+}
+
+std::vector<std::size_t> THistoryWindow::WithRowsBeyondTheBound(
+    std::vector<std::size_t> rows) const {
+    const int keep = KeepLast();
+    if (keep == 0) return rows;
+    // Of the rows that stay, the oldest beyond the bound go too.
+    const std::size_t staying = store->size() - rows.size();
+    std::size_t beyond =
+        staying > static_cast<std::size_t>(keep) ? staying - static_cast<std::size_t>(keep) : 0;
+    std::vector<std::size_t> all;
+    std::size_t next = 0;
+    for (std::size_t row = 0; row < store->size() && beyond != 0; ++row) {
+        if (next < rows.size() && rows[next] == row) {
+            ++next;
+            continue;
+        }
+        all.push_back(row);
+        --beyond;
+    }
+    all.insert(all.end(), rows.begin(), rows.end());
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+void THistoryWindow::OfferToDeleteSavedHistory() {
+    if (filePath.empty() || !QFileInfo(QString::fromStdString(filePath)).isFile()) return;
+    const auto answer =
+        QMessageBox::question(this, DeleteSavedHistoryTitleText(), DeleteSavedHistoryText(),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes) return;
+    QFile file(QString::fromStdString(filePath));
+    if (!file.remove()) {
+        QMessageBox::warning(this, DeleteSavedHistoryTitleText(),
+                             DeleteSavedHistoryFailedText(file.errorString()));
+    }
+}
+
+void THistoryWindow::Export() {
+    if (store->size() == 0) return;
+    const QString target = QFileDialog::getSaveFileName(
+        this, ExportHistoryTitleText(), QDir::home().filePath(ExportHistoryFileName()),
+        ExportHistoryFilterText());
+    if (target.isEmpty()) return;
+    const QString problem = ExportHistory(*store, target);
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, ExportHistoryTitleText(),
+                             ExportHistoryFailedText(target, problem));
+    }
+}
 
 void THistoryWindow::SelectRow(std::size_t row) {
     const QModelIndex index = model->index(static_cast<int>(row));

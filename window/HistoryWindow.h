@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "settings/Settings.h"
+
 class HistoryModel;
 class QLabel;
 class QListView;
@@ -45,6 +47,10 @@ public:
     void UseSettings(const UserSettings& settings);
     // Asks whether to delete the records saved on disk, and does.
     void OfferToDeleteSavedHistory();
+    // Where records go from now on: the file (unless started without one),
+    // this session's memory, or nowhere. The list starts again from what
+    // the new place holds.
+    void SetMode(settings::HistoryMode mode);
 
 signals:
     // Enter or a double click: this entry replaces the calculator's.
@@ -68,6 +74,11 @@ private:
     void CopySelected();
     void DeleteSelected();
     void ClearAll();
+    void Export();
+    // With a bound on the records kept, the oldest rows beyond it that a
+    // rewrite removing `rows` takes along.
+    std::vector<std::size_t> WithRowsBeyondTheBound(std::vector<std::size_t> rows) const;
+    int KeepLast() const;
     void SelectRow(std::size_t row);
 
     // The record's line as the list shows it, or as a copy takes it.
@@ -76,6 +87,9 @@ private:
 
     QWidget* mainWindow;
     const UserSettings* settings = nullptr;
+    // The file given at the start; empty with --no-history.
+    std::string filePath;
+    settings::HistoryMode mode = settings::HistoryMode::kAlways;
     std::unique_ptr<history::HistoryStore> store;
     // Built on the first Open.
     HistoryModel* model = nullptr;

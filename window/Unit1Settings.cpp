@@ -62,6 +62,7 @@ void TForm1::ApplySettings(const settings::Settings& now) {
     alwaysOnTopAction->blockSignals(false);
     KeepOnTop(*this, now.alwaysOnTop);
     KeepOnTop(*historyWindow, now.alwaysOnTop);
+    historyWindow->SetMode(now.history);
     ShowResult();
 }
 

@@ -109,3 +109,29 @@ QString DeleteSavedHistoryTitleText() { return QStringLiteral("刪除歷史紀�
 QString DeleteSavedHistoryText() {
     return QStringLiteral("要一併刪除已保存在磁碟上的歷史紀錄嗎？刪除後無法復原。");
 }
+
+QString DeleteSavedHistoryFailedText(const QString& why) {
+    return QStringLiteral("磁碟上的歷史紀錄無法刪除：%1").arg(why);
+}
+
+QString HistorySessionText() {
+    return QStringLiteral("設定為只保留這次啟動的紀錄：紀錄檔不讀也不寫，只列出這次的計算。");
+}
+
+QString HistoryNeverText() {
+    return QStringLiteral("設定為不保留歷史紀錄：計算不會留下任何紀錄。");
+}
+
+QString HistoryBeyondBoundText(int keep, std::size_t beyond) {
+    return QStringLiteral("設定只保存最近的 %1 筆：較舊的 %2 筆會在下次刪除紀錄時一併移除。")
+        .arg(keep)
+        .arg(static_cast<qulonglong>(beyond));
+}
+
+QString ExportHistoryTitleText() { return QStringLiteral("匯出歷史紀錄"); }
+QString ExportHistoryFileName() { return QStringLiteral("歷史紀錄.txt"); }
+QString ExportHistoryFilterText() { return QStringLiteral("文字檔 (*.txt);;所有檔案 (*)"); }
+
+QString ExportHistoryFailedText(const QString& path, const QString& why) {
+    return QStringLiteral("無法匯出到 %1：%2").arg(path, why);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 
 #include "engine/Paste.h"
 
@@ -46,3 +47,14 @@ QString SettingsNotSavedText(const QString& location);
 // The question when the history stops being saved: delete the file's records?
 QString DeleteSavedHistoryTitleText();
 QString DeleteSavedHistoryText();
+QString DeleteSavedHistoryFailedText(const QString& why);
+// What the history window says under "this session" and "never", and of
+// records beyond the bound the user set.
+QString HistorySessionText();
+QString HistoryNeverText();
+QString HistoryBeyondBoundText(int keep, std::size_t beyond);
+// Export of the history window's records to a text file.
+QString ExportHistoryTitleText();
+QString ExportHistoryFileName();
+QString ExportHistoryFilterText();
+QString ExportHistoryFailedText(const QString& path, const QString& why);
