@@ -169,7 +169,6 @@ void THistoryWindow::WireActions() {
         {"CopyButton", "複製", {QKeySequence::Copy}, &THistoryWindow::CopySelected},
         {"DeleteButton", "刪除", {QKeySequence::Delete}, &THistoryWindow::DeleteSelected},
         {"ClearButton", "全部清除…", {}, &THistoryWindow::ClearAll},
-        {"ExportButton", "匯出…", {}, &THistoryWindow::Export},
     };
     auto* buttons = new QHBoxLayout;
     for (const Item& item : items) {
@@ -186,6 +185,14 @@ void THistoryWindow::WireActions() {
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         buttons->addWidget(button);
     }
+    // Export on the list's menu and Ctrl+S, not as a button: the window
+    // stays as narrow as it was, and fits beside the calculator.
+    auto* exportAction = new QAction(ExportHistoryActionText(), list);
+    exportAction->setObjectName(QStringLiteral("ExportAction"));
+    exportAction->setShortcut(QKeySequence::Save);
+    exportAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(exportAction, &QAction::triggered, this, &THistoryWindow::Export);
+    list->addAction(exportAction);
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(list, &QListView::doubleClicked, this, &THistoryWindow::Recall);
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);

@@ -128,6 +128,7 @@ QString HistoryBeyondBoundText(int keep, std::size_t beyond) {
         .arg(static_cast<qulonglong>(beyond));
 }
 
+QString ExportHistoryActionText() { return QStringLiteral("匯出…"); }
 QString ExportHistoryTitleText() { return QStringLiteral("匯出歷史紀錄"); }
 QString ExportHistoryFileName() { return QStringLiteral("歷史紀錄.txt"); }
 QString ExportHistoryFilterText() { return QStringLiteral("文字檔 (*.txt);;所有檔案 (*)"); }

@@ -54,6 +54,7 @@ QString HistorySessionText();
 QString HistoryNeverText();
 QString HistoryBeyondBoundText(int keep, std::size_t beyond);
 // Export of the history window's records to a text file.
+QString ExportHistoryActionText();
 QString ExportHistoryTitleText();
 QString ExportHistoryFileName();
 QString ExportHistoryFilterText();

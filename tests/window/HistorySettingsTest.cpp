@@ -245,14 +245,17 @@ TEST_F(HistorySettingsTest, ExportWritesTheListedRecordsWithAHeader) {
     ClickButtons("1 . 5 * 2 =");
     OpenHistory();
     const QString target = dir.filePath(QStringLiteral("匯出.txt"));
-    // Through the window's button and the file dialog.
+    // On the list's menu, and through its Ctrl+S and the file dialog.
+    QStringList menu;
+    for (const QAction* action : List()->actions()) menu << action->text();
+    EXPECT_TRUE(menu.contains(ExportHistoryActionText())) << menu.join(' ').toStdString();
     QTimer::singleShot(0, form.get(), [target] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
         dialog->selectFile(target);
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    form->findChild<QAbstractButton*>(QStringLiteral("ExportButton"))->click();
+    QTest::keyClick(List(), Qt::Key_S, Qt::ControlModifier);
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray exported = file.readAll();
