@@ -1,16 +1,14 @@
 #include "window/AppIcon.h"
 
-#include <QEvent>
 #include <QImage>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <cstdint>
 #include <utility>
 
 #include "identity/Identity.h"
+#include "window/AfterFirstPaint.h"
 #include "window/AppIconPixels.h"
 
 namespace {
@@ -31,33 +29,6 @@ QIcon CompiledIcon() {
     return icon;
 }
 
-// Waits for the window to be shown, then for its first exposure, whose paint
-// Qt does before it returns to the event loop; the icon is queued behind it.
-class IconAfterFirstPaint : public QObject {
-public:
-    explicit IconAfterFirstPaint(QWidget& target) : QObject(&target), window(target) {
-        target.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window && event->type() == QEvent::Show && window.windowHandle()) {
-            window.removeEventFilter(this);
-            window.windowHandle()->installEventFilter(this);
-        } else if (watched == window.windowHandle() && event->type() == QEvent::Expose &&
-                   window.windowHandle()->isExposed()) {
-            window.windowHandle()->removeEventFilter(this);
-            QTimer::singleShot(0, &window,
-                               [&target = window] { target.setWindowIcon(ApplicationIcon()); });
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QWidget& window;
-};
-
 }  // namespace
 
 QIcon ApplicationIcon() {
@@ -68,4 +39,6 @@ QIcon ApplicationIcon() {
     return QIcon::fromTheme(QString::fromLatin1(calc::identity::kAppId), CompiledIcon());
 }
 
-void SetIconAfterFirstPaint(QWidget& window) { new IconAfterFirstPaint(window); }
+void SetIconAfterFirstPaint(QWidget& window) {
+    AfterFirstPaint(window, [&window] { window.setWindowIcon(ApplicationIcon()); });
+}

@@ -97,6 +97,7 @@ THistoryWindow::~THistoryWindow() = default;
 
 void THistoryWindow::Record(const std::string& entry, const std::string& postfix,
                             const std::string& result, bool failed) {
+    FollowSettings();
     if (mode == settings::HistoryMode::kNever) return;
     const history::Record record{history::LocalTimeNow(), entry, postfix, failed, result};
     if (model == nullptr) {
@@ -109,6 +110,7 @@ void THistoryWindow::Record(const std::string& entry, const std::string& postfix
 }
 
 void THistoryWindow::Open() {
+    FollowSettings();
     if (isVisible()) {
         raise();
         activateWindow();
@@ -332,6 +334,10 @@ void THistoryWindow::SetMode(settings::HistoryMode now) {
         if (isVisible()) store->Refresh();
     });
     ShowNotice();
+}
+
+void THistoryWindow::FollowSettings() {
+    if (settings != nullptr) SetMode(settings->Current().history);
 }
 
 int THistoryWindow::KeepLast() const {

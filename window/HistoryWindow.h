@@ -79,6 +79,8 @@ private:
     // rewrite removing `rows` takes along.
     std::vector<std::size_t> WithRowsBeyondTheBound(std::vector<std::size_t> rows) const;
     int KeepLast() const;
+    // The mode the settings ask for, before anything is read or written.
+    void FollowSettings();
     void SelectRow(std::size_t row);
 
     // The record's line as the list shows it, or as a copy takes it.

@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 #include "textfield/TextField.h"
 #include "ui_Unit1.h"
+#include "window/AfterFirstPaint.h"
 #include "window/HistoryWindow.h"
 #include "window/LocaleGrouping.h"
 #include "window/ResultShown.h"
@@ -53,7 +54,9 @@ void TForm1::WireSettings() {
         if (!separator.isEmpty()) copied.remove(separator);
         return copied;
     });
-    ApplySettings(userSettings->Current());
+    // Read once the window has painted; whatever needs them sooner (a key,
+    // "=", the history) reads them on demand.
+    AfterFirstPaint(*this, [this] { ApplySettings(userSettings->Current()); });
 }
 
 void TForm1::ApplySettings(const settings::Settings& now) {

@@ -12,10 +12,13 @@ class UserSettings : public QObject {
     Q_OBJECT
 
 public:
-    // Reads the settings file; a problem with it is said in one line on stderr.
+    // Nothing is read yet: the file is read when the settings are first
+    // asked for, so reading it never delays the window's first paint.
     explicit UserSettings(QObject* parent = nullptr);
 
-    const settings::Settings& Current() const { return current_; }
+    // Reads the settings file the first time; a problem with it is said in
+    // one line on stderr.
+    const settings::Settings& Current() const;
     // Makes `after` the settings, saves what changed and tells every window.
     // Returns false when they could not be saved (they apply all the same).
     bool Change(const settings::Settings& after);
@@ -24,7 +27,10 @@ signals:
     void Changed(const settings::Settings& now);
 
 private:
-    settings::Settings current_;
+    void Load() const;
+
+    mutable bool loaded_ = false;
+    mutable settings::Settings current_;
     // The file holds what was not understood: the first change replaces it.
-    bool replaceFile_ = false;
+    mutable bool replaceFile_ = false;
 };

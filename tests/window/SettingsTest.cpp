@@ -301,11 +301,15 @@ TEST_F(SettingsTest, AlwaysOnTopFromTheMenuIsKeptAndAppliesToTheHistoryWindowToo
     SendKey(Find<QWidget>("N5"), Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
     EXPECT_EQ(Text("InputSec"), "8");
     EXPECT_EQ(form->pos(), QPoint(194, 108));
-    // The next start is on top from the start.
     EXPECT_TRUE(settings::LoadSettings().settings.alwaysOnTop);
+    // The next start is on top once it has painted: the settings are read
+    // after the first paint.
     form.reset();
     form = std::make_unique<TForm1>(nullptr, std::string());
-    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint) << "nothing read before";
+    form->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->windowFlags() & Qt::WindowStaysOnTopHint; }));
+    EXPECT_TRUE(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("AlwaysOnTopAction"))->isChecked());
     onTop = form->findChild<QAction*>(QStringLiteral("AlwaysOnTopAction"));
     onTop->trigger();
