@@ -186,6 +186,7 @@ TEST_F(SettingsTest, ResultFieldHistoryAndCopyShowTheChosenForm) {
 }
 
 TEST_F(SettingsTest, ASelectionOfTheResultIsCopiedWithoutGroups) {
+    const LocaleScope locale("C");
     Open(Grouped());
     Calculate("1234567*1");
     ASSERT_EQ(Text("ResultOutput"), "1,234,567");
@@ -318,6 +319,7 @@ TEST_F(SettingsTest, AlwaysOnTopFromTheMenuIsKeptAndAppliesToTheHistoryWindowToo
 }
 
 TEST_F(SettingsTest, TheSettingsWindowOpensWithCtrlCommaAndAppliesEachChangeAtOnce) {
+    const LocaleScope locale("C");
     Calculate("1234567.891*1");
     ASSERT_EQ(Text("ResultOutput"), "1234567.891");
     QTest::keyClick(Find<QWidget>("N3"), Qt::Key_Comma, Qt::ControlModifier);
