@@ -66,6 +66,25 @@ void RoundFraction(Parts& parts, std::size_t decimals) {
     }
 }
 
+bool AllDigits(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The text is a result text of this form: digits, at most one point, and an
+// exponent of digits after an optional minus.
+bool IsResultText(const std::string& text, const std::string& separator) {
+    if (text.empty() || text == "-" || text.front() == 'E') {
+        return false;
+    }
+    const Parts parts = Split(text, separator);
+    if (!AllDigits(parts.whole) || !AllDigits(parts.fraction)) return false;
+    const std::size_t e = text.find('E');
+    if (e == std::string::npos) return true;
+    const std::string exponent = text.substr(e + 1);
+    const std::size_t from = !exponent.empty() && exponent.front() == '-' ? 1 : 0;
+    return exponent.size() > from && AllDigits(exponent.substr(from));
+}
+
 bool IsZero(const Parts& parts) {
     const auto zero = [](const std::string& s) {
         return std::all_of(s.begin(), s.end(), [](char c) { return c == '0'; });
@@ -77,6 +96,7 @@ bool IsZero(const Parts& parts) {
 
 std::string RoundResultText(const std::string& text, int decimals,
                             const std::string& decimalSeparator) {
+    if (!IsResultText(text, decimalSeparator)) return text;
     Parts parts = Split(text, decimalSeparator);
     RoundFraction(parts, static_cast<std::size_t>(std::max(decimals, 0)));
     std::string rounded = parts.negative && !IsZero(parts) ? "-" : "";
@@ -88,7 +108,10 @@ std::string RoundResultText(const std::string& text, int decimals,
 
 std::string GroupDigits(const std::string& text, const std::string& decimalSeparator,
                         const std::string& groupSeparator, const DigitGrouping& grouping) {
-    if (text.find('E') != std::string::npos || groupSeparator.empty()) return text;
+    if (text.find('E') != std::string::npos || groupSeparator.empty() ||
+        !IsResultText(text, decimalSeparator)) {
+        return text;
+    }
     const std::size_t start = !text.empty() && text.front() == '-' ? 1 : 0;
     std::size_t end = decimalSeparator.empty() ? std::string::npos : text.find(decimalSeparator);
     if (end == std::string::npos) end = text.size();

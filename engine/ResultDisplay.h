@@ -20,15 +20,17 @@ struct DigitGrouping {
 // digits: "2.675" gives "2.68" with 2, "2" gives "2.00", "-0.001" gives
 // "0.00" (no minus on a zero). In E notation the digits after the point of
 // the mantissa are rounded and the exponent follows a carry ("9.99E20" with
-// 1 gives "1.0E21"). Linear in the text's length. Never throws except
-// std::bad_alloc.
+// 1 gives "1.0E21"). Any other text (another locale's separator, an error
+// message) comes back as it is. Linear in the text's length. Never throws
+// except std::bad_alloc.
 std::string RoundResultText(const std::string& text, int decimals,
                             const std::string& decimalSeparator);
 
 // `text`, a result text as RoundResultText or FormatResult writes it, with
 // `groupSeparator` between the groups of its whole part ("1234567.5" gives
 // "1,234,567.5"); the digits after the point and an E notation's exponent
-// are never grouped, nor is a mantissa. Never throws except std::bad_alloc.
+// are never grouped, nor is a mantissa, nor any other text. Never throws
+// except std::bad_alloc.
 std::string GroupDigits(const std::string& text, const std::string& decimalSeparator,
                         const std::string& groupSeparator, const DigitGrouping& grouping);
 

@@ -55,6 +55,11 @@ TEST(RoundResultText, HalfAwayFromZeroOnTheShownDigits) {
         {__LINE__, "9.96E-5", 1, ".", "1.0E-4"},
         {__LINE__, "1E15", 2, ".", "1.00E15"},
         {__LINE__, "4,5E300", 0, ",", "5E300"},
+        // No result text of this locale: left as it is.
+        {__LINE__, "1234567,891", 2, ".", "1234567,891"},
+        {__LINE__, "2.5", 0, ",", "2.5"},
+        {__LINE__, "Floating point division by zero.", 2, ".", "Floating point division by zero."},
+        {__LINE__, "", 2, ".", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -110,6 +115,8 @@ TEST(GroupDigits, GroupsTheWholePartOnly) {
         // E notation is never grouped.
         {__LINE__, "1.5E20", ".", ",", threes, "1.5E20"},
         {__LINE__, "0.00", ".", ",", threes, "0.00"},
+        {__LINE__, "1234567,891", ".", ",", threes, "1234567,891"},
+        {__LINE__, "Overflow 12345", ".", ",", threes, "Overflow 12345"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
