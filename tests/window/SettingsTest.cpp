@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -50,6 +51,7 @@ protected:
     void SetUp() override { Open(Settings{}); }
     void TearDown() override {
         form.reset();
+        QFile::remove(SettingsFolder());
         QDir(SettingsFolder()).removeRecursively();
     }
 
@@ -404,6 +406,35 @@ TEST_F(SettingsTest, ADamagedSettingsFileStartsWithTheDefaultsAndStaysUntilAChan
     Settings expected;
     expected.alwaysOnTop = true;
     EXPECT_EQ(now.settings, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, AChangeThatCannotBeSavedStillAppliesAndTheWindowSaysSo) {
+    const LocaleScope locale("C");
+    // A file where the settings folder should be: nothing can be written.
+    form.reset();
+    QDir(SettingsFolder()).removeRecursively();
+    {
+        QFile blocker(SettingsFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    form = std::make_unique<TForm1>(nullptr, std::string());
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Calculate("1234*1");
+    QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Comma, Qt::ControlModifier);
+    auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+    ASSERT_NE(window, nullptr);
+    auto* notSaved = window->findChild<QLabel*>(QStringLiteral("SettingsNotSaved"));
+    EXPECT_FALSE(notSaved->isVisible());
+    window->findChild<QCheckBox*>(QStringLiteral("Grouping"))->click();
+    EXPECT_EQ(Text("ResultOutput"), "1,234") << "applied all the same";
+    EXPECT_TRUE(notSaved->isVisible());
+    EXPECT_EQ(notSaved->text(), SettingsNotSavedText(settings::SettingsLocation()));
 }
 
 }  // namespace
