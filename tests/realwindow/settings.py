@@ -10,28 +10,12 @@ import subprocess
 import sys
 import time
 
-import pyatspi
-
 import end_to_end as e2e
+from history import start
 
 CALCULATOR = sys.argv[1]
 # xvfb.sh gives every run a private XDG_CONFIG_HOME.
 SETTINGS = os.path.join(os.environ["XDG_CONFIG_HOME"], "calculator", "calculator.conf")
-
-
-def start():
-    process = subprocess.Popen([CALCULATOR])
-    window = e2e.xdotool("search", "--sync", "--onlyvisible", "--classname", "^calculator$").split()[0]
-    app = e2e.wait_for(lambda: application_of(process.pid), "the calculator in the accessibility tree")
-    e2e.wait_for(lambda: len(e2e.controls(app, pyatspi.ROLE_PUSH_BUTTON)) >= 21, "the 21 buttons")
-    return process, window, app
-
-
-def application_of(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "calculator" and app.get_process_id() == pid:
-            return app
-    return None
 
 
 def settings_window():

@@ -12,9 +12,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "FormFixture.h"
+#include "SettingsFixture.h"
 #include "history/HistoryStore.h"
-#include "settings/SettingsFile.h"
 #include "window/HistoryExport.h"
 #include "window/HistoryWindow.h"
 #include "window/WindowTexts.h"
@@ -45,25 +44,13 @@ protected:
     void SetUp() override {}
     void TearDown() override {
         form.reset();
-        QDir(SettingsFolder()).removeRecursively();
-    }
-
-    static QString SettingsFolder() {
-        return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/calculator");
+        WriteSettings(Settings{});
     }
 
     // A calculator started with `chosen` on disk, its history in `path`.
     void Open(const Settings& chosen, const QString& path) {
         form.reset();
-        QDir(SettingsFolder()).removeRecursively();
-        ASSERT_EQ(settings::SaveSettings(Settings{}, chosen, true), "");
-        // QSettings knows a file it read by its size and time.
-        static qint64 stamp = QDateTime::currentMSecsSinceEpoch();
-        QFile file(settings::SettingsLocation());
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::fromMSecsSinceEpoch(stamp += 1000),
-                         QFileDevice::FileModificationTime);
-        file.close();
+        WriteSettings(chosen);
         form = std::make_unique<TForm1>(nullptr, path.toStdString());
         form->show();
         form->activateWindow();

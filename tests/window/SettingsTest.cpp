@@ -12,25 +12,13 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
-#include "FormFixture.h"
-#include "settings/SettingsFile.h"
+#include "SettingsFixture.h"
 #include "window/HistoryWindow.h"
 #include "window/WindowTexts.h"
 
 namespace {
 
 using settings::Settings;
-
-// The window's locale for the life of the scope.
-class LocaleScope {
-public:
-    explicit LocaleScope(const char* name) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
-    }
-    ~LocaleScope() { QLocale::setDefault(QLocale::system()); }
-    LocaleScope(const LocaleScope&) = delete;
-    LocaleScope& operator=(const LocaleScope&) = delete;
-};
 
 Settings Decimals(int n, bool grouping = false) {
     Settings s;
@@ -51,28 +39,13 @@ protected:
     void SetUp() override { Open(Settings{}); }
     void TearDown() override {
         form.reset();
-        QFile::remove(SettingsFolder());
-        QDir(SettingsFolder()).removeRecursively();
-    }
-
-    static QString SettingsFolder() {
-        return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/calculator");
+        WriteSettings(Settings{});
     }
 
     // A calculator started with `chosen` on disk, and a history of its own.
     void Open(const Settings& chosen) {
         form.reset();
-        QDir(SettingsFolder()).removeRecursively();
-        if (!(chosen == Settings{})) {
-            ASSERT_EQ(settings::SaveSettings(Settings{}, chosen, true), "");
-            // QSettings knows a file it read by its size and time: each
-            // file here gets a time of its own.
-            static qint64 stamp = QDateTime::currentMSecsSinceEpoch();
-            QFile file(settings::SettingsLocation());
-            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-            file.setFileTime(QDateTime::fromMSecsSinceEpoch(stamp += 1000),
-                             QFileDevice::FileModificationTime);
-        }
+        WriteSettings(chosen);
         QFile::remove(HistoryPath());
         form = std::make_unique<TForm1>(nullptr, HistoryPath().toStdString());
         form->show();
