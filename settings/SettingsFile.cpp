@@ -18,8 +18,9 @@ constexpr char kAlwaysOnTop[] = "window/alwaysOnTop";
 constexpr char kEnterCalculates[] = "keys/enterCalculates";
 
 std::unique_ptr<QSettings> OpenStore() {
+    // The default format is the platform's own, unless a test chose INI.
     auto store =
-        std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+        std::make_unique<QSettings>(QSettings::defaultFormat(), QSettings::UserScope,
                                     QStringLiteral("calculator"), QStringLiteral("calculator"));
     // Only the user's own file: no system-wide defaults are looked for.
     store->setFallbacksEnabled(false);
@@ -141,14 +142,17 @@ LoadedSettings LoadSettings() {
             loaded.damaged = true;
             return loaded;
     }
+        // An INI file: on Linux the native format, elsewhere a test's choice.
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // There the native format is an INI file.
-    if (!HoldsOnlySettingsLines(store->fileName())) {
+    const bool iniFile = true;
+#else
+    const bool iniFile = store->format() == QSettings::IniFormat;
+#endif
+    if (iniFile && !HoldsOnlySettingsLines(store->fileName())) {
         loaded.problem = Problem(QStringLiteral("are no settings file"));
         loaded.damaged = true;
         return loaded;
     }
-#endif
     QStringList wrong;
     const Settings read = ReadAll(*store, wrong);
     if (!wrong.isEmpty()) {

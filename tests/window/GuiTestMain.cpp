@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -27,6 +28,12 @@ int main(int argc, char* argv[]) {
 #ifdef Q_OS_WIN
     // There the data folder comes from the system, not the environment.
     QStandardPaths::setTestModeEnabled(true);
+#endif
+#ifdef Q_OS_WIN
+    // There the settings go to the registry; the tests keep them in an INI
+    // file of their own instead, in that folder.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
 #endif
     QApplication application(argc, argv);
     // As the program does, so Qt's own texts read as they do for a user.

@@ -3,15 +3,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include "FormFixture.h"
 #include "settings/SettingsFile.h"
 
-// The folder of the tests' settings (GuiTestMain gives the process one).
-inline QString SettingsFolder() {
-    return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/calculator");
-}
+// The folder of the tests' settings file (GuiTestMain gives the process one).
+inline QString SettingsFolder() { return QFileInfo(settings::SettingsLocation()).absolutePath(); }
 
 // Replaces the settings on disk with `chosen`; the defaults leave no file.
 inline void WriteSettings(const settings::Settings& chosen) {
