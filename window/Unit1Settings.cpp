@@ -48,10 +48,10 @@ void TForm1::WireSettings() {
     historyWindow->UseSettings(*userSettings);
     connect(userSettings, &UserSettings::Changed, this, &TForm1::ApplySettings);
     // A selection of the result field is copied without its digit groups.
-    ui->ResultOutput->SetCopyFilter([](const QString& selected) {
+    ui->ResultOutput->SetCopyFilter([this](const QString& selected) {
         const QString separator = QString::fromStdString(LocaleGroupSeparator());
         QString copied = selected;
-        if (!separator.isEmpty()) copied.remove(separator);
+        if (userSettings->Current().grouping && !separator.isEmpty()) copied.remove(separator);
         return copied;
     });
     // Read once the window has painted; whatever needs them sooner (a key,
