@@ -5,8 +5,15 @@
 namespace history {
 
 // The history file in the user's data folder for this application
-// ($XDG_DATA_HOME/calculator/history.txt on Linux). Needs the application
-// object's name.
+// ($XDG_DATA_HOME/calculator/history.txt on Linux); empty when the user has
+// no home to keep it in (the history then stays in the window). Needs the
+// application object's name.
 std::string DefaultPath();
+
+// The user's data folder by the XDG rule: $XDG_DATA_HOME when it is an
+// absolute path, else `home`/.local/share, where `home` is $HOME when that
+// is absolute, else the password database's home (`passwordHome`); empty
+// when neither is. Null stands for a variable that is not set.
+std::string DataHome(const char* xdgDataHome, const char* home, const std::string& passwordHome);
 
 }  // namespace history

@@ -4,25 +4,35 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <utility>
 
+#include "history/DiskSync.h"
+
 #if defined(Q_OS_UNIX)
+#include "history/FileLock.h"
+#include "history/PrivateFolder.h"
+#include "history/SystemError.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 namespace history {
 namespace {
 
-#if defined(Q_OS_UNIX)
-
-std::string Failure(const char* what, const std::string& path, int error) {
-    return std::string(what) + " " + path + ": " + std::strerror(error);
+std::string FolderOf(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
 }
+
+#if defined(Q_OS_UNIX)
 
 FileId IdOf(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
@@ -55,54 +65,80 @@ int OpenRetryingInterrupts(const std::string& path, int flags) {
     return fd;
 }
 
-// Creates the folder the file lives in, private to its owner.
-bool MakeFolderOf(const std::string& path) {
-    const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
-    if (QDir(folder).exists()) return true;
-    if (!QDir().mkpath(folder)) return false;
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return true;
+// Opens the file; creates it when `flags` has O_CREAT and it is missing, then
+// syncs the folder so the new file outlives a power failure.
+Descriptor OpenOrCreate(const std::string& path, const std::string& folder, int flags,
+                        std::string& error) {
+    Descriptor fd(OpenRetryingInterrupts(path, flags & ~O_CREAT));
+    if (fd.valid() || errno != ENOENT || (flags & O_CREAT) == 0) {
+        if (!fd.valid()) error = Failure("cannot open", path, errno);
+        return fd;
+    }
+    if (std::string why = MakeFolder(folder); !why.empty()) {
+        error = std::move(why);
+        return Descriptor();
+    }
+    fd = Descriptor(OpenRetryingInterrupts(path, flags | O_EXCL));
+    // Created by another process meanwhile, or a link to a missing file.
+    if (!fd.valid() && errno == EEXIST) fd = Descriptor(OpenRetryingInterrupts(path, flags));
+    if (!fd.valid()) {
+        error = Failure("cannot open", path, errno);
+    } else if (const int failed = SyncFolder(folder); failed != 0) {
+        error = Failure("cannot save", folder, failed);
+        return Descriptor();
+    }
+    return fd;
 }
 
 struct Locked {
     Descriptor fd;
     struct stat info {};
     std::string error;
+    // The lock was not had in time.
+    bool busy = false;
+    // The file system has no locks: others may write at the same time.
+    bool unguarded = false;
 };
+
+Locked Failed(std::string error, bool busy = false) {
+    return {Descriptor(), {}, std::move(error), busy, false};
+}
 
 // Opens `path` and takes the exclusive lock. A rewrite may have replaced the
 // file while we waited for the lock; then the lock is on the old one, so the
 // path is opened again.
 Locked OpenLocked(const std::string& path, int flags) {
+    const std::string folder = FolderOf(path);
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        Descriptor fd(OpenRetryingInterrupts(path, flags));
-        if (!fd.valid() && errno == ENOENT && (flags & O_CREAT) && MakeFolderOf(path)) {
-            fd = Descriptor(OpenRetryingInterrupts(path, flags));
-        }
-        if (!fd.valid()) return {Descriptor(), {}, Failure("cannot open", path, errno)};
-        Locked locked{std::move(fd), {}, {}};
+        if (std::string why = Untrusted(path, folder); !why.empty()) return Failed(std::move(why));
+        std::string error;
+        Locked locked{OpenOrCreate(path, folder, flags, error), {}, {}};
+        if (!locked.fd.valid()) return Failed(std::move(error));
         if (::fstat(locked.fd.get(), &locked.info) != 0) {
-            return {Descriptor(), {}, Failure("cannot examine", path, errno)};
+            return Failed(Failure("cannot examine", path, errno));
         }
         if (!S_ISREG(locked.info.st_mode)) return locked;
-        int status;
-        do {
-            status = ::flock(locked.fd.get(), LOCK_EX);
-        } while (status != 0 && errno == EINTR);
-        // A file system without locks still gets the line, just unguarded.
-        if (status != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
-            return {Descriptor(), {}, Failure("cannot lock", path, errno)};
+        const int status = LockBefore(locked.fd.get(), deadline);
+        if (status == EWOULDBLOCK) {
+            return Failed("cannot save to " + path + " now: another program has kept it locked",
+                          true);
         }
+        // A file system without locks still gets the line, just unguarded.
+        if (status != 0 && status != ENOLCK && status != EOPNOTSUPP) {
+            return Failed(Failure("cannot lock", path, status));
+        }
+        locked.unguarded = status != 0;
         struct stat now {};
         if (::stat(path.c_str(), &now) != 0 || !(IdOf(now) == IdOf(locked.info))) continue;
         // The size as it is under the lock: whoever held it before may have
         // appended since the file was opened.
         if (::fstat(locked.fd.get(), &locked.info) != 0) {
-            return {Descriptor(), {}, Failure("cannot examine", path, errno)};
+            return Failed(Failure("cannot examine", path, errno));
         }
         return locked;
     }
-    return {Descriptor(), {}, "cannot lock " + path + ": it keeps being replaced"};
+    return Failed("cannot lock " + path + ": it keeps being replaced");
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -139,6 +175,34 @@ bool EndsInLineBreak(int fd, std::int64_t size) {
     return size == 0 || ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) != 1 || last == '\n';
 }
 
+// Cuts the file back to `size` after a failed write, so no part of a line
+// stays to be read as a record. Returns what to add to the failure's text.
+std::string TakeBack(int fd, std::int64_t size, bool unguarded) {
+    // Without a lock, what follows `size` may be another process's line.
+    if (unguarded) return " (part of it may remain: the file system has no locks)";
+    int status;
+    do {
+        status = ::ftruncate(fd, static_cast<off_t>(size));
+    } while (status != 0 && errno == EINTR);
+    if (status == 0) return {};
+    return std::string(" (and what was written could not be taken back: ") + std::strerror(errno) +
+           ")";
+}
+
+// A rewrite by root, say with the user's HOME, must not take the user's
+// history away: the new file gets the old one's owner and group, or the
+// rewrite fails.
+bool KeepOwner(QSaveFile& save, const struct stat& old, std::string& why) {
+    struct stat fresh {};
+    const int fd = save.handle();
+    if (::fstat(fd, &fresh) == 0 && fresh.st_uid == old.st_uid && fresh.st_gid == old.st_gid) {
+        return true;
+    }
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return true;
+    why = std::string("it would no longer be its owner's: ") + std::strerror(errno);
+    return false;
+}
+
 #endif
 
 }  // namespace
@@ -147,6 +211,11 @@ bool EndsInLineBreak(int fd, std::int64_t size) {
 
 ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset) {
     ReadOutcome outcome;
+    if (std::string why = Untrusted(path, FolderOf(path)); !why.empty()) {
+        outcome.exists = true;
+        outcome.error = std::move(why);
+        return outcome;
+    }
     // Non-blocking, so a pipe in the file's place cannot hang the window.
     Descriptor fd(OpenRetryingInterrupts(path, O_RDONLY | O_NONBLOCK));
     if (!fd.valid()) {
@@ -178,25 +247,32 @@ AppendOutcome AppendLine(const std::string& path, std::string_view line) {
     Locked file = OpenLocked(path, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK);
     if (!file.fd.valid()) {
         outcome.error = std::move(file.error);
+        outcome.busy = file.busy;
         return outcome;
     }
     const bool regular = S_ISREG(file.info.st_mode);
+    const std::int64_t size = regular ? static_cast<std::int64_t>(file.info.st_size) : 0;
     std::string fresh;
-    if (regular && !EndsInLineBreak(file.fd.get(), file.info.st_size)) {
+    if (regular && !EndsInLineBreak(file.fd.get(), size)) {
         fresh = "\n";
         fresh += line;
         line = fresh;
     }
     if (!WriteAll(file.fd.get(), line)) {
-        outcome.error = Failure("cannot write to", path, errno);
+        const int error = errno;
+        outcome.error = Failure("cannot write to", path, error);
+        if (regular) outcome.error += TakeBack(file.fd.get(), size, file.unguarded);
         return outcome;
     }
     // Out of the process is not yet on the disk: sync before "=" returns.
-    if (regular && ::fdatasync(file.fd.get()) != 0) {
-        outcome.error = Failure("cannot save", path, errno);
-        return outcome;
-    }
     if (regular) {
+        if (const int error = Sync(SyncTarget::FileData, file.fd.get()); error != 0) {
+            outcome.error =
+                Failure("cannot save", path, error) + TakeBack(file.fd.get(), size, file.unguarded);
+            return outcome;
+        }
+        // Where the write ended, which without a lock may be past `size`
+        // plus the line.
         const off_t end = ::lseek(file.fd.get(), 0, SEEK_CUR);
         outcome.offset = static_cast<std::int64_t>(end) - static_cast<std::int64_t>(line.size()) +
                          static_cast<std::int64_t>(fresh.empty() ? 0 : 1);
@@ -228,16 +304,22 @@ RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
         return outcome;
     }
     QSaveFile save(QString::fromStdString(path));
+    std::string owner;
     // QSaveFile keeps the old file's mode; a history is private either way.
     const bool written =
         save.open(QIODevice::WriteOnly) &&
         save.write(replacement->data(), static_cast<qint64>(replacement->size())) ==
             static_cast<qint64>(replacement->size()) &&
-        save.setPermissions(QFile::ReadOwner | QFile::WriteOwner) && save.commit();
+        save.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+        KeepOwner(save, file.info, owner) && save.commit();
     if (!written) {
-        outcome.error = "cannot rewrite " + path + ": " + save.errorString().toStdString();
+        outcome.error = "cannot rewrite " + path + ": " +
+                        (owner.empty() ? save.errorString().toStdString() : owner);
         return outcome;
     }
+    // The rename is done; a failed folder sync only leaves in doubt whether it
+    // outlives a power failure, which no caller can mend.
+    SyncFolder(FolderOf(path));
     struct stat now {};
     if (::stat(path.c_str(), &now) == 0) outcome.id = IdOf(now);
     outcome.rewritten = true;
@@ -249,8 +331,177 @@ RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
 
 #else
 
-// Elsewhere Qt's files stand in: appends are still one unbuffered write, but
-// without the lock against a concurrent rewrite.
+namespace {
+
+std::wstring Wide(const std::string& path) { return QString::fromStdString(path).toStdWString(); }
+
+std::string Failure(const char* what, const std::string& path, DWORD error) {
+    return std::string(what) + " " + path + ": " +
+           qt_error_string(static_cast<int>(error)).trimmed().toStdString();
+}
+
+// An open handle, closed when it goes; closing also releases its lock.
+class Handle {
+public:
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+    Handle& operator=(Handle&& other) noexcept {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    ~Handle() {
+        if (valid()) ::CloseHandle(handle_);
+    }
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+bool IdOf(HANDLE handle, FileId& id) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) return false;
+    id = {info.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return true;
+}
+
+// Others may read, write and replace the file while it is open: a rewrite
+// replaces it under the lock of the handle it opened.
+Handle Open(const std::string& path, DWORD access, DWORD disposition) {
+    return Handle(::CreateFileW(Wide(path).c_str(), access,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// Takes the lock, polling until `deadline`; false with the error set when
+// it was not had.
+bool LockBefore(HANDLE handle, std::chrono::steady_clock::time_point deadline, DWORD& error) {
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        OVERLAPPED where{};
+        if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                         &where)) {
+            return true;
+        }
+        error = ::GetLastError();
+        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds{20});
+    }
+}
+
+struct Locked {
+    // Declared first, so it is released last, after the file is closed.
+    Handle lock;
+    Handle file;
+    FileId id;
+    std::int64_t size = 0;
+    std::string error;
+    bool busy = false;
+};
+
+Locked Failed(std::string error, bool busy = false) {
+    Locked locked;
+    locked.error = std::move(error);
+    locked.busy = busy;
+    return locked;
+}
+
+// Takes the lock beside `path`, then opens the file, creating it and its
+// folder.
+Locked OpenLocked(const std::string& path) {
+    const QString folder = QString::fromStdString(FolderOf(path));
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+        return Failed("cannot create " + folder.toStdString());
+    }
+    const std::string lockPath = path + kWindowsLockEnding;
+    Locked locked;
+    locked.lock = Open(lockPath, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+    if (!locked.lock.valid()) return Failed(Failure("cannot open", lockPath, ::GetLastError()));
+    DWORD error = 0;
+    if (!LockBefore(locked.lock.get(), std::chrono::steady_clock::now() + kLockWait, error)) {
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+            return Failed("cannot save to " + path + " now: another program has kept it locked",
+                          true);
+        }
+        return Failed(Failure("cannot lock", lockPath, error));
+    }
+    locked.file = Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+    if (!locked.file.valid()) return Failed(Failure("cannot open", path, ::GetLastError()));
+    LARGE_INTEGER size{};
+    if (!IdOf(locked.file.get(), locked.id) || !::GetFileSizeEx(locked.file.get(), &size)) {
+        return Failed(Failure("cannot examine", path, ::GetLastError()));
+    }
+    locked.size = size.QuadPart;
+    return locked;
+}
+
+OVERLAPPED At(std::int64_t offset) {
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(offset & 0xffffffff);
+    where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return where;
+}
+
+bool ReadAll(HANDLE handle, std::int64_t size, std::string& out) {
+    out.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        OVERLAPPED where = At(static_cast<std::int64_t>(done));
+        DWORD got = 0;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(out.size() - done, 1 << 30));
+        if (!::ReadFile(handle, out.data() + done, ask, &got, &where)) {
+            if (::GetLastError() == ERROR_HANDLE_EOF) break;
+            return false;
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    out.resize(done);
+    return true;
+}
+
+bool EndsInLineBreak(HANDLE handle, std::int64_t size) {
+    if (size == 0) return true;
+    char last = '\n';
+    OVERLAPPED where = At(size - 1);
+    DWORD got = 0;
+    return !::ReadFile(handle, &last, 1, &got, &where) || got != 1 || last == '\n';
+}
+
+bool WriteAll(HANDLE handle, std::int64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        OVERLAPPED where = At(offset);
+        DWORD written = 0;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
+        if (!::WriteFile(handle, bytes.data(), ask, &written, &where)) return false;
+        if (written == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        bytes.remove_prefix(written);
+        offset += written;
+    }
+    return true;
+}
+
+// Cuts the file back to `size` after a failed write, so no part of a line
+// stays to be read as a record. Returns what to add to the failure's text.
+std::string TakeBack(HANDLE handle, std::int64_t size) {
+    LARGE_INTEGER to{};
+    to.QuadPart = size;
+    if (::SetFilePointerEx(handle, to, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle)) return {};
+    return " (and what was written could not be taken back: " +
+           qt_error_string(static_cast<int>(::GetLastError())).trimmed().toStdString() + ")";
+}
+
+}  // namespace
+
 ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset) {
     ReadOutcome outcome;
     QFile file(QString::fromStdString(path));
@@ -267,46 +518,63 @@ ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset) {
     }
     outcome.size = file.size();
     outcome.bytes = file.readAll().toStdString();
+    if (const Handle handle = Open(path, 0, OPEN_EXISTING); handle.valid()) {
+        IdOf(handle.get(), outcome.id);
+    }
     return outcome;
 }
 
 AppendOutcome AppendLine(const std::string& path, std::string_view line) {
     AppendOutcome outcome;
-    QFile file(QString::fromStdString(path));
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
-        outcome.error = "cannot open " + path + ": " + file.errorString().toStdString();
+    Locked file = OpenLocked(path);
+    if (!file.file.valid()) {
+        outcome.error = std::move(file.error);
+        outcome.busy = file.busy;
         return outcome;
     }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    std::string bytes(line);
-    const qint64 size = file.size();
-    if (size > 0 && file.seek(size - 1) && file.read(1) != "\n") bytes.insert(0, "\n");
-    file.seek(file.size());
-    const qint64 start = file.size() + (bytes.size() > line.size() ? 1 : 0);
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.flush()) {
-        outcome.error = "cannot write to " + path + ": " + file.errorString().toStdString();
+    const HANDLE handle = file.file.get();
+    std::string fresh;
+    if (!EndsInLineBreak(handle, file.size)) {
+        fresh = "\n";
+        fresh += line;
+        line = fresh;
+    }
+    if (!WriteAll(handle, file.size, line)) {
+        outcome.error = Failure("cannot write to", path, ::GetLastError());
+        outcome.error += TakeBack(handle, file.size);
         return outcome;
     }
-    outcome.offset = start;
+    if (const int error = Sync(SyncTarget::FileData, reinterpret_cast<std::intptr_t>(handle));
+        error != 0) {
+        outcome.error =
+            Failure("cannot save", path, static_cast<DWORD>(error)) + TakeBack(handle, file.size);
+        return outcome;
+    }
+    outcome.offset = file.size + static_cast<std::int64_t>(fresh.empty() ? 0 : 1);
+    outcome.id = file.id;
     return outcome;
 }
 
 RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
     RewriteOutcome outcome;
-    ReadOutcome read = ReadFileFrom(path, 0);
-    if (!read.error.empty()) {
-        outcome.error = std::move(read.error);
+    Locked file = OpenLocked(path);
+    if (!file.file.valid()) {
+        outcome.error = std::move(file.error);
+        return outcome;
+    }
+    std::string bytes;
+    if (!ReadAll(file.file.get(), file.size, bytes)) {
+        outcome.error = Failure("cannot read", path, ::GetLastError());
         return outcome;
     }
     std::string why;
-    std::optional<std::string> replacement = edit(read.bytes, why);
+    std::optional<std::string> replacement = edit(bytes, why);
     if (!replacement) {
         outcome.error = std::move(why);
         return outcome;
     }
+    // Replaced only once closed; the lock beside it stays held.
+    file.file = Handle();
     QSaveFile save(QString::fromStdString(path));
     if (!save.open(QIODevice::WriteOnly) ||
         save.write(replacement->data(), static_cast<qint64>(replacement->size())) !=
@@ -315,6 +583,7 @@ RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
         outcome.error = "cannot rewrite " + path + ": " + save.errorString().toStdString();
         return outcome;
     }
+    if (const Handle now = Open(path, 0, OPEN_EXISTING); now.valid()) IdOf(now.get(), outcome.id);
     outcome.rewritten = true;
     outcome.bytes = std::move(*replacement);
     return outcome;

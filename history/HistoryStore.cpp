@@ -27,6 +27,53 @@ std::size_t ForEachLine(std::string_view bytes, Line line) {
 
 HistoryStore::HistoryStore(std::string path) : path_(std::move(path)) {}
 
+HistoryStore::~HistoryStore() {
+    try {
+        if (waiting_) SaveAfterWaiting({});
+    } catch (const std::bad_alloc&) {
+        // The records stay unsaved, as they would if the lock stayed held.
+    }
+}
+
+std::int64_t HistoryStore::SaveAfterWaiting(std::string_view line) {
+    std::string lines;
+    std::vector<Row*> waiting;
+    for (Row& row : rows_) {
+        if (!waiting_) break;
+        if (row.fileAt != kWaitingForLock) continue;
+        waiting.push_back(&row);
+        lines += LineOf(row);
+        lines += '\n';
+    }
+    lines += line;
+    if (lines.empty()) return -1;
+    AppendOutcome appended = AppendLine(path_, lines);
+    if (appended.busy) {
+        waiting_ = true;
+        if (saveProblem_.empty()) {
+            saveProblem_ = appended.error + "; the record waits and is saved with the next one";
+            waitingProblem_ = true;
+        }
+        return kWaitingForLock;
+    }
+    waiting_ = false;
+    if (waitingProblem_) {
+        saveProblem_.clear();
+        waitingProblem_ = false;
+    }
+    if (!appended.error.empty() && saveProblem_.empty()) saveProblem_ = std::move(appended.error);
+    // Written to something that keeps nothing, or not at all: in memory only.
+    std::int64_t at = appended.error.empty() ? appended.offset : -1;
+    for (Row* row : waiting) {
+        row->fileAt = at;
+        if (at < 0) continue;
+        ownSinceRead_.insert(at);
+        at += static_cast<std::int64_t>(row->length) + 1;
+    }
+    if (at >= 0 && !line.empty()) ownSinceRead_.insert(at);
+    return at;
+}
+
 std::string_view HistoryStore::LineOf(const Row& row) const {
     return std::string_view(arena_).substr(row.arenaAt, row.length);
 }
@@ -62,7 +109,7 @@ void HistoryStore::ReplaceFileRows(std::string bytes, FileId id) {
     Scan scan = ScanLines(bytes, 0, 0, {});
     for (const Row& row : rows_) {
         if (row.fileAt >= 0) continue;
-        scan.rows.push_back({bytes.size(), row.length, -1});
+        scan.rows.push_back({bytes.size(), row.length, row.fileAt});
         bytes += LineOf(row);
     }
     arena_ = std::move(bytes);
@@ -122,11 +169,8 @@ void HistoryStore::Add(const Record& record) {
     if (!path_.empty()) {
         if (line.size() - 1 > kMaxLineBytes) {
             if (saveProblem_.empty()) saveProblem_ = "a record is too long to save";
-        } else if (AppendOutcome appended = AppendLine(path_, line); !appended.error.empty()) {
-            if (saveProblem_.empty()) saveProblem_ = std::move(appended.error);
         } else {
-            fileAt = appended.offset;
-            if (fileAt >= 0) ownSinceRead_.insert(fileAt);
+            fileAt = SaveAfterWaiting(line);
         }
     }
     // Until the first read the file holds it; the list keeps only what

@@ -19,6 +19,10 @@ public:
     // `path` empty: nothing is read or written, the list holds this
     // session's records only.
     explicit HistoryStore(std::string path);
+    // Saves the records still waiting for another process's lock, if it can.
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
 
     // Brings in what the file holds and the list does not: the whole file
     // the first time (records added before stay, in file order), later what
@@ -29,8 +33,10 @@ public:
     // Appends `record` to the file, on disk before this returns, and to the
     // list (before the first Refresh, only when it is not on disk: the
     // Refresh reads it). When it cannot be saved it is kept in the list all
-    // the same and the reason is noted (SaveProblem). Never throws except
-    // std::bad_alloc.
+    // the same and the reason is noted (SaveProblem). When another process
+    // holds the file's lock for over kLockWait, it waits in the list and is
+    // saved before the next record, in order (or when the store goes), and
+    // the reason is noted until then. Never throws except std::bad_alloc.
     void Add(const Record& record);
 
     std::size_t size() const { return rows_.size(); }
@@ -62,9 +68,11 @@ private:
     struct Row {
         std::size_t arenaAt;
         std::size_t length;
-        // Where the line starts in the file; -1 for a record only in memory.
+        // Where the line starts in the file; -1 for a record only in memory,
+        // kWaitingForLock for one to save once the lock is had.
         std::int64_t fileAt;
     };
+    static constexpr std::int64_t kWaitingForLock = -2;
     struct Scan {
         std::vector<Row> rows;
         std::size_t skipped = 0;
@@ -82,6 +90,10 @@ private:
     void ReplaceFileRows(std::string bytes, FileId id);
     // Records other processes appended since the last read, in file order.
     void MergeAppended(std::string_view bytes);
+    // Appends the rows waiting for the lock and then `line` (empty: none) in
+    // one write; returns where `line` starts in the file, -1 when it is not
+    // saved, kWaitingForLock when it waits with the others.
+    std::int64_t SaveAfterWaiting(std::string_view line);
 
     std::string path_;
     std::string arena_;
@@ -93,6 +105,11 @@ private:
     std::set<std::int64_t> ownSinceRead_;
     std::size_t skipped_ = 0;
     std::string saveProblem_;
+    // Some rows may wait for the lock (a flag, so "=" scans no rows else).
+    bool waiting_ = false;
+    // The problem is a lock held too long, which goes once the rows waiting
+    // for it are saved.
+    bool waitingProblem_ = false;
     std::string readProblem_;
     std::string rewriteProblem_;
 };

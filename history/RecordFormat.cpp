@@ -64,9 +64,23 @@ bool IsDigits(std::string_view text) {
     return true;
 }
 
+// The year: four digits, or a sign and four digits or more (at most what
+// an int holds), ISO 8601's expanded form. Returns its length, 0 for none.
+std::size_t YearLength(std::string_view time) {
+    if (time.empty() || (time[0] != '+' && time[0] != '-')) {
+        return time.size() >= 4 && IsDigits(time.substr(0, 4)) ? 4 : 0;
+    }
+    std::size_t digits = 1;
+    while (digits < time.size() && digits <= 10 && IsDigits(time.substr(digits, 1))) ++digits;
+    return digits - 1 >= 4 && digits - 1 <= 10 ? digits : 0;
+}
+
 // "YYYY-MM-DDTHH:MM:SS" followed by "Z" or "+HH:MM" / "-HH:MM".
 bool IsTime(std::string_view time) {
-    constexpr std::string_view kShape = "0000-00-00T00:00:00";
+    const std::size_t year = YearLength(time);
+    if (year == 0) return false;
+    time.remove_prefix(year);
+    constexpr std::string_view kShape = "-00-00T00:00:00";
     if (time.size() != kShape.size() + 1 && time.size() != kShape.size() + 6) return false;
     for (std::size_t i = 0; i < kShape.size(); ++i) {
         if (kShape[i] == '0' ? !IsDigits(time.substr(i, 1)) : time[i] != kShape[i]) return false;
@@ -130,18 +144,31 @@ std::optional<Record> ParseLine(std::string_view line) {
                   Unescape(result)};
 }
 
+std::string FormatTime(const LocalTime& time) {
+    const int minutes = std::abs(time.offsetSeconds) / 60;
+    // Digits written here, not by Qt, so no locale can change them.
+    char year[16];
+    if (time.year >= 0 && time.year <= 9999) {
+        std::snprintf(year, sizeof year, "%04d", time.year);
+    } else {
+        std::snprintf(year, sizeof year, "%c%04lld", time.year < 0 ? '-' : '+',
+                      std::llabs(static_cast<long long>(time.year)));
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%s-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", year, time.month,
+                  time.day, time.hour, time.minute, time.second, time.offsetSeconds < 0 ? '-' : '+',
+                  minutes / 60 % 100, minutes % 60);
+    return text;
+}
+
 std::string LocalTimeNow() {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = now.date();
     const QTime time = now.time();
-    const int offset = now.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    // Digits written here, not by Qt, so no locale can change them.
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", date.year(),
-                  date.month(), date.day(), time.hour(), time.minute(), time.second(),
-                  offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
-    return text;
+    // Qt has no year 0: its year -1 is 1 BC, ISO 8601's year 0.
+    const int year = date.year() < 0 ? date.year() + 1 : date.year();
+    return FormatTime({year, date.month(), date.day(), time.hour(), time.minute(), time.second(),
+                       now.offsetFromUtc()});
 }
 
 }  // namespace history

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the calculator and its tests for Windows x64 with MinGW-w64
-# and runs them with ctest under Wine: the engine's, the golden table's and
-# the window's (offscreen), and the deployed calculator.exe in a real window.
+# and runs them with ctest under Wine: the engine's, the golden table's, the
+# history's format and file tests, the window's (offscreen), and the
+# deployed calculator.exe in a real window.
 #
 # Everything stays in build/: GMP and MPFR in build/mingw-deps and Qt in
 # build/mingw-qt (each built once),

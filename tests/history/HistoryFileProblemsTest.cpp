@@ -59,22 +59,6 @@ TEST_F(HistoryFolderTest, AFileThatCannotBeWrittenKeepsRecordsInMemoryAndSaysWhy
     }
 }
 
-TEST_F(HistoryFolderTest, AFileWithoutPermissionsIsNeitherReadNorWrittenAndLeftAlone) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes past the permissions";
-    Write(FilePath(), LineOf("1", "1"));
-    QFile::setPermissions(QString::fromStdString(FilePath()), QFile::Permissions());
-    HistoryStore store(FilePath());
-    store.Refresh();
-    EXPECT_NE(store.ReadProblem().find(std::strerror(EACCES)), std::string::npos)
-        << store.ReadProblem();
-    store.Add(Calculation("2", "2"));
-    EXPECT_NE(store.SaveProblem().find(std::strerror(EACCES)), std::string::npos)
-        << store.SaveProblem();
-    EXPECT_EQ(store.size(), 1u);
-    QFile::setPermissions(QString::fromStdString(FilePath()), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(Bytes(FilePath()), LineOf("1", "1"));
-}
-
 TEST_F(HistoryFolderTest, ALinkToDevNullKeepsTheSessionOnlyWithoutComplaint) {
     ASSERT_EQ(::symlink("/dev/null", FilePath().c_str()), 0);
     HistoryStore store(FilePath());

@@ -96,6 +96,40 @@ TEST(RecordFormat, RefusesLinesThatAreNoRecord) {
     }
 }
 
+// A clock set far off still writes lines the reader takes back.
+TEST(RecordFormat, EveryYearIsWrittenAsTheReaderReadsIt) {
+    struct Case {
+        int line;
+        history::LocalTime time;
+        const char* written;
+    };
+    const Case cases[] = {
+        {__LINE__, {2026, 12, 22, 18, 50, 2, 8 * 3600}, "2026-12-22T18:50:02+08:00"},
+        {__LINE__, {0, 1, 1, 0, 0, 0, 0}, "0000-01-01T00:00:00+00:00"},
+        {__LINE__, {9999, 12, 31, 23, 59, 59, -(9 * 3600 + 30 * 60)}, "9999-12-31T23:59:59-09:30"},
+        {__LINE__, {10000, 1, 1, 0, 0, 0, 0}, "+10000-01-01T00:00:00+00:00"},
+        {__LINE__, {-1, 12, 31, 23, 59, 59, 3600}, "-0001-12-31T23:59:59+01:00"},
+        {__LINE__, {-12345, 6, 7, 8, 9, 10, 0}, "-12345-06-07T08:09:10+00:00"},
+        {__LINE__, {2147483647, 1, 1, 0, 0, 0, 0}, "+2147483647-01-01T00:00:00+00:00"},
+        {__LINE__, {-2147483647 - 1, 1, 1, 0, 0, 0, 0}, "-2147483648-01-01T00:00:00+00:00"},
+        // Local mean time before time zones: an offset with seconds.
+        {__LINE__, {1800, 1, 1, 0, 0, 0, 8 * 3600 + 5 * 60 + 43}, "1800-01-01T00:00:00+08:05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string time = history::FormatTime(c.time);
+        EXPECT_EQ(time, c.written);
+        const Record record{time, "1", "1", false, "1"};
+        const std::string line = history::FormatLine(record);
+        EXPECT_EQ(history::ParseLine(std::string_view(line).substr(0, line.size() - 1)), record);
+    }
+    for (const char* refused : {"10000-01-01T00:00:00Z", "+999-01-01T00:00:00Z",
+                                "+12345678901-01-01T00:00:00Z", "--0001-01-01T00:00:00Z"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(history::IsRecordLine(std::string(refused) + "\t1\t1\t=\t1"));
+    }
+}
+
 TEST(RecordFormat, TheTimeIsLocalWithItsOffset) {
     const std::string now = history::LocalTimeNow();
     EXPECT_TRUE(history::IsRecordLine(now + "\t1\t1\t=\t1")) << now;

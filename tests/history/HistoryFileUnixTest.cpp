@@ -1,0 +1,252 @@
+// What only a POSIX system can set up: a size limit standing in for a full
+// disk, other users, and permissions that bind only those who are not root.
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "HistoryFixture.h"
+#include "history/HistoryFile.h"
+
+namespace {
+
+using history::HistoryStore;
+
+using Rows = std::vector<std::string>;
+
+struct User {
+    uid_t uid;
+    gid_t gid;
+};
+
+// An unprivileged user for root to drop to.
+User Nobody() {
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody != nullptr ? User{nobody->pw_uid, nobody->pw_gid} : User{65534, 65534};
+}
+
+bool IsRoot() { return ::geteuid() == 0; }
+
+// Runs `body` in a child process, as `user` when one is given, and returns
+// what the body found wrong, or how the child ended when it did not say.
+std::string InChild(const std::function<std::string()>& body, const User* user = nullptr) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::string problem;
+        if (user != nullptr && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 ||
+                                ::setuid(user->uid) != 0)) {
+            problem = std::string("cannot become the user: ") + std::strerror(errno);
+        } else {
+            problem = body();
+        }
+        problem += '\n';
+        [[maybe_unused]] const ssize_t written = ::write(pipe[1], problem.data(), problem.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string said;
+    char buffer[512];
+    ssize_t got;
+    while ((got = ::read(pipe[0], buffer, sizeof buffer)) > 0) said.append(buffer, got);
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (said.empty() || said.back() != '\n')
+        return "the child ended with status " + std::to_string(status);
+    said.pop_back();
+    return said;
+}
+
+// "" when `text` holds `part`, else what it holds instead.
+std::string Holding(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos ? "" : "\"" + text + "\" lacks \"" + part + "\"";
+}
+
+// Root's tests of other users' files: CI runs as root, so there they run.
+#define SKIP_UNLESS_ROOT()                                                \
+    if (!IsRoot()) {                                                      \
+        ASSERT_EQ(std::getenv("CI"), nullptr) << "CI runs these as root"; \
+        GTEST_SKIP() << "only root can make files of other users";        \
+    }
+
+class HistoryFileUnixTest : public HistoryFolderTest {
+protected:
+    static void Own(const std::string& path, User user) {
+        ASSERT_EQ(::lchown(path.c_str(), user.uid, user.gid), 0) << path;
+    }
+    static struct stat StatOf(const std::string& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+        return info;
+    }
+};
+
+// A full disk or a size limit ends a write part way; the part is taken back,
+// or the next line would end it into a record with a wrong result.
+TEST_F(HistoryFileUnixTest, AWriteCutShortByTheFileSizeLimitLeavesNoPartOfALine) {
+    const std::string before = LineOf("1", "1");
+    Write(FilePath(), before);
+    const std::string path = FilePath();
+    EXPECT_EQ(InChild([&] {
+                  ::signal(SIGXFSZ, SIG_IGN);
+                  const rlimit limit{before.size() + 20, before.size() + 20};
+                  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+                  HistoryStore store(path);
+                  store.Refresh();
+                  store.Add(Calculation("12345*2", "24690"));
+                  std::string problem = Holding(store.SaveProblem(), std::strerror(EFBIG)) +
+                                        Holding(store.SaveProblem(), path);
+                  if (Listed(store) != Rows{"1 = 1", "12345*2 = 24690"}) problem += " not listed";
+                  return problem;
+              }),
+              "");
+    EXPECT_EQ(Bytes(FilePath()), before) << "cut back to the size it had";
+    HistoryStore store(FilePath());
+    store.Add(Calculation("2", "2"));
+    EXPECT_EQ(Bytes(FilePath()), before + LineOf("2", "2"));
+}
+
+TEST_F(HistoryFileUnixTest, AFileWithoutPermissionsIsNeitherReadNorWrittenAndLeftAlone) {
+    // Root reads and writes past permissions: an unprivileged user tries.
+    const User nobody = Nobody();
+    const User* as = nullptr;
+    if (IsRoot()) {
+        Own(dir.path().toStdString(), nobody);
+        as = &nobody;
+    }
+    const std::string path = FilePath();
+    const std::string line = LineOf("1", "1");
+    EXPECT_EQ(InChild(
+                  [&] {
+                      QFile file(QString::fromStdString(path));
+                      if (!file.open(QIODevice::WriteOnly)) return std::string("cannot write");
+                      file.write(line.data(), static_cast<qint64>(line.size()));
+                      file.close();
+                      file.setPermissions(QFile::Permissions());
+                      HistoryStore store(path);
+                      store.Refresh();
+                      std::string problem = Holding(store.ReadProblem(), std::strerror(EACCES));
+                      store.Add(Calculation("2", "2"));
+                      problem += Holding(store.SaveProblem(), std::strerror(EACCES));
+                      if (store.size() != 1) problem += " the record is not listed";
+                      file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+                      return problem;
+                  },
+                  as),
+              "");
+    EXPECT_EQ(Bytes(FilePath()), line);
+}
+
+// Another user could put a link there, and choose the file the next "="
+// writes to.
+TEST_F(HistoryFileUnixTest, AFolderOthersCanWriteToIsNotUsed) {
+    struct Case {
+        int line;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {__LINE__, 0777},
+        {__LINE__, 0770},
+        {__LINE__, 0730},
+        {__LINE__, 01777},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string folder = PathOf(("open" + std::to_string(c.line)).c_str());
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        const std::string path = folder + "/history.txt";
+        HistoryStore store(path);
+        store.Refresh();
+        EXPECT_EQ(store.ReadProblem(), "cannot use " + folder + ": other users can write to it");
+        store.Add(Calculation("1", "1"));
+        EXPECT_EQ(store.SaveProblem(), "cannot use " + folder + ": other users can write to it");
+        EXPECT_EQ(store.size(), 1u);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    }
+}
+
+TEST_F(HistoryFileUnixTest, ALinkAnotherUserMadeIsNotFollowed) {
+    SKIP_UNLESS_ROOT();
+    const std::string target = PathOf("chosen");
+    Write(target, "theirs\n");
+    ASSERT_EQ(::symlink(target.c_str(), FilePath().c_str()), 0);
+    Own(FilePath(), Nobody());
+    HistoryStore store(FilePath());
+    store.Add(Calculation("1", "1"));
+    EXPECT_EQ(store.SaveProblem(),
+              "cannot open " + FilePath() + ": it is a link another user made");
+    EXPECT_EQ(Bytes(target), "theirs\n");
+    history::RewriteOutcome rewrite = history::RewriteFile(
+        FilePath(), [](std::string_view, std::string&) { return std::string(); });
+    EXPECT_FALSE(rewrite.rewritten);
+    EXPECT_EQ(Bytes(target), "theirs\n");
+}
+
+// Root with a user's HOME (sudo -E, su without -): the user's history and
+// folders stay the user's.
+TEST_F(HistoryFileUnixTest, RootLeavesAnotherUsersFolderAndHistoryAsTheyAre) {
+    SKIP_UNLESS_ROOT();
+    const User nobody = Nobody();
+    const std::string home = dir.path().toStdString();
+    Own(home, nobody);
+    const std::string missing = home + "/.local/share/calculator/history.txt";
+    HistoryStore fresh(missing);
+    fresh.Add(Calculation("1", "1"));
+    EXPECT_EQ(fresh.SaveProblem(), "cannot create " + home + "/.local/share/calculator: " + home +
+                                       " belongs to another user");
+    EXPECT_FALSE(QFile::exists(dir.filePath(".local")));
+
+    const std::string folder = PathOf("calculator");
+    ASSERT_EQ(
+        InChild([&] { return ::mkdir(folder.c_str(), 0700) == 0 ? "" : "no folder"; }, &nobody),
+        "");
+    const std::string path = folder + "/history.txt";
+    ASSERT_EQ(InChild(
+                  [&] {
+                      HistoryStore theirs(path);
+                      theirs.Add(Calculation("1", "1"));
+                      return theirs.SaveProblem();
+                  },
+                  &nobody),
+              "");
+    HistoryStore store(path);
+    store.Refresh();
+    EXPECT_EQ(store.ReadProblem(), "cannot use " + folder + ": it belongs to another user");
+    store.Add(Calculation("2", "2"));
+    EXPECT_EQ(store.SaveProblem(), "cannot use " + folder + ": it belongs to another user");
+    const history::RewriteOutcome rewrite =
+        history::RewriteFile(path, [](std::string_view, std::string&) { return std::string(); });
+    EXPECT_FALSE(rewrite.rewritten);
+    EXPECT_EQ(Bytes(path), LineOf("1", "1"));
+    EXPECT_EQ(StatOf(path).st_uid, nobody.uid);
+}
+
+TEST_F(HistoryFileUnixTest, ARewriteKeepsTheFilesOwnerAndGroup) {
+    SKIP_UNLESS_ROOT();
+    const User nobody = Nobody();
+    Write(FilePath(), LineOf("1", "1") + LineOf("2", "2"));
+    Own(FilePath(), nobody);
+    HistoryStore store(FilePath());
+    store.Refresh();
+    ASSERT_TRUE(store.Remove({0})) << store.RewriteProblem();
+    EXPECT_EQ(Bytes(FilePath()), LineOf("2", "2"));
+    const struct stat info = StatOf(FilePath());
+    EXPECT_EQ(info.st_uid, nobody.uid);
+    EXPECT_EQ(info.st_gid, nobody.gid);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+}  // namespace
