@@ -38,18 +38,18 @@ QString FromUtf8(const std::string& text) {
 // for it, so a million records cost nothing until they scroll into view.
 class HistoryModel : public QAbstractListModel {
 public:
-    HistoryModel(const history::HistoryStore& listed,
+    HistoryModel(const std::unique_ptr<history::HistoryStore>& listed,
                  std::function<QString(const history::Record&)> line, QObject* parent)
         : QAbstractListModel(parent), store(listed), lineOf(std::move(line)) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(store.size());
+        return parent.isValid() ? 0 : static_cast<int>(store->size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount()) return {};
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-        const history::Record record = store.At(static_cast<std::size_t>(index.row()));
+        const history::Record record = store->At(static_cast<std::size_t>(index.row()));
         if (role == Qt::DisplayRole) return lineOf(record);
         return QStringLiteral("後序表示法：%1\n時間：%2")
             .arg(FromUtf8(record.postfix), FromUtf8(record.time));
@@ -78,7 +78,8 @@ public:
     }
 
 private:
-    const history::HistoryStore& store;
+    // The window may give it a store of another mode: the pointer is followed.
+    const std::unique_ptr<history::HistoryStore>& store;
     std::function<QString(const history::Record&)> lineOf;
 };
 
@@ -138,7 +139,7 @@ void THistoryWindow::hideEvent(QHideEvent* event) {
 
 void THistoryWindow::BuildWidgets() {
     model = new HistoryModel(
-        *store, [this](const history::Record& record) { return LineOf(record, true); }, this);
+        store, [this](const history::Record& record) { return LineOf(record, true); }, this);
     list = new QListView(this);
     list->setObjectName(QStringLiteral("HistoryList"));
     list->setAccessibleName(QStringLiteral("歷史紀錄"));
@@ -324,7 +325,7 @@ void THistoryWindow::SetMode(settings::HistoryMode now) {
     mode = now;
     // "This session" and "never" neither read nor write the file.
     const std::string place = mode == settings::HistoryMode::kAlways ? filePath : std::string();
-    const auto replace = [&] { *store = history::HistoryStore(place); };
+    const auto replace = [&] { store = std::make_unique<history::HistoryStore>(place); };
     if (model == nullptr) {
         replace();
         return;
