@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""The settings on a real X server, with the keyboard alone: Ctrl+, opens
-the settings window, Alt+D and Tab choose 2 decimals, Alt+G the digit
-grouping, Escape closes it; after a restart 86251.76-86250.82= reads 0.94
-through AT-SPI, and a copy of a grouped result reaches the X clipboard
-without its separators."""
+"""The settings on a real X server. A damaged settings file gives the
+defaults, one line on stderr, and stays as it was; with the keyboard alone
+Ctrl+, opens the settings window, Alt+D and Tab choose 2 decimals, Alt+G the
+digit grouping, Escape closes it, and the file is written anew; after a
+restart 86251.76-86250.82= reads 0.94 through AT-SPI, and a copy of a
+grouped result reaches the X clipboard without its separators."""
 
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import end_to_end as e2e
@@ -49,15 +51,42 @@ def stop(process):
     process.wait(timeout=10)
 
 
+def start_with_stderr_in(path):
+    """start(), with the calculator's stderr going to the file at `path`."""
+    ours = os.dup(2)
+    with open(path, "w", encoding="utf-8") as stderr:
+        os.dup2(stderr.fileno(), 2)
+        try:
+            return start()
+        finally:
+            os.dup2(ours, 2)
+            os.close(ours)
+
+
 def main():
-    process, window, app = start()
+    damaged = "[result]\ngrouping=true\ndecimals=ten\n"
+    os.makedirs(os.path.dirname(SETTINGS), exist_ok=True)
+    with open(SETTINGS, "w", encoding="utf-8") as settings:
+        settings.write(damaged)
+    stderr = os.path.join(tempfile.mkdtemp(), "stderr")
+    process, window, app = start_with_stderr_in(stderr)
     try:
+        e2e.type_keys(window, "1234/3=")
+        e2e.expect_field(app, "運算值", f"411{e2e.decimal_point()}333333333333",
+                         "a damaged settings file gives the defaults")
+        e2e.check(saved() == damaged, "and is left as it was")
+        with open(stderr, encoding="utf-8") as said:
+            lines = [line for line in said.read().splitlines() if SETTINGS in line]
+        e2e.check(len(lines) == 1 and "result/decimals" in lines[0] and "defaults" in lines[0],
+                  f"one line on stderr names the file and the entry: {lines}")
+
         keys(window, "ctrl+comma")
         dialog = e2e.wait_for(settings_window, "the settings window")[0]
         keys(dialog, "alt+d", "Tab", "ctrl+a", "2", "alt+g")
         wanted = ["display=decimals", "grouping=true"]
         e2e.wait_for(lambda: all(line in saved() for line in wanted), f"{wanted} in {SETTINGS}", 10)
         e2e.check("decimals=" not in saved() or "decimals=2" in saved(), f"2 decimals saved: {saved()!r}")
+        e2e.check("ten" not in saved(), f"the damaged file was written anew: {saved()!r}")
         keys(dialog, "Escape")
         e2e.wait_for(lambda: not settings_window(), "the settings window closing on Escape")
         e2e.check(True, "set with the keyboard alone and saved")
