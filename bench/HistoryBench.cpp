@@ -1,7 +1,9 @@
-// What the history costs: loading a file of 10^4 to 10^6 records, opening the
-// history window on 10^6 (widgets, load and first paint of the list), and
-// what recording adds to one "=" (the append, synced to disk, and the list).
-// The files live in a temporary folder on the local disk.
+// What the history costs: indexing a file of 10^3 to 3.5*10^7 records (2 GB)
+// and one record of 10^7 symbols, opening the history window on them
+// (widgets, index and first paint of the list) the first time and again,
+// one Delete in them, and what recording adds to one "=" with the window
+// closed and open. The files live in a temporary folder on the local disk
+// (3.5*10^7 records take 2 GB of it while the benchmark runs).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <map>
 #include <string>
 
 #include "history/HistoryStore.h"
@@ -24,22 +25,57 @@ QTemporaryDir& Folder() {
     return folder;
 }
 
-// A history file of `records` typical records, written once per size.
+// Range 0 names one record of 10^7 symbols instead of a count.
+constexpr std::int64_t kOneLongRecord = 0;
+constexpr std::size_t kLongSymbols = 10'000'000;
+
+// A history file of `records` typical records, written once per size (the
+// largest is written again after each Delete in it).
 std::string FileOf(std::int64_t records) {
-    static std::map<std::int64_t, std::string> made;
-    if (auto found = made.find(records); found != made.end()) return found->second;
     const std::string path =
         Folder().filePath(QStringLiteral("history-%1.txt").arg(records)).toStdString();
+    QFile file(QString::fromStdString(path));
+    const qint64 size = records == kOneLongRecord ? 0 : records;
+    if (file.exists() && file.size() >= size) return path;
+    if (!file.open(QIODevice::WriteOnly)) std::abort();
+    if (records == kOneLongRecord) {
+        std::string ones(kLongSymbols, '1');
+        for (std::size_t i = 1; i < ones.size(); i += 2) ones[i] = '+';
+        file.write(history::FormatLine({"2026-12-22T18:50:02+08:00", ones, ones, false,
+                                        std::to_string(kLongSymbols / 2)})
+                       .c_str());
+        return path;
+    }
     std::string bytes;
     for (std::int64_t i = 0; i < records; ++i) {
         const std::string n = std::to_string(i);
         bytes += history::FormatLine({"2026-12-22T18:50:02+08:00", "(" + n + "+2)*3.5",
                                       n + ",2,+,,3.5,*,", false, std::to_string((i + 2) * 7 / 2)});
+        if (bytes.size() > (std::size_t{64} << 20)) {
+            file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+            bytes.clear();
+        }
     }
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) std::abort();
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return made[records] = path;
+    return path;
+}
+
+std::size_t RecordsOf(std::int64_t range) { return range == kOneLongRecord ? 1 : range; }
+
+// Resident memory now, in MB.
+double ResidentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / 1e6 : 0;
+}
+
+void Sizes(benchmark::internal::Benchmark* bench) {
+    for (const std::int64_t records :
+         {std::int64_t{1'000}, std::int64_t{100'000}, std::int64_t{1'000'000},
+          std::int64_t{10'000'000}, std::int64_t{35'000'000}, kOneLongRecord}) {
+        bench->Arg(records);
+    }
 }
 
 void BM_LoadHistory(benchmark::State& state) {
@@ -47,42 +83,97 @@ void BM_LoadHistory(benchmark::State& state) {
     for (auto _ : state) {
         history::HistoryStore store(path);
         store.Refresh();
-        if (store.size() != static_cast<std::size_t>(state.range(0))) std::abort();
+        if (store.size() != RecordsOf(state.range(0))) std::abort();
         benchmark::DoNotOptimize(store.size());
+        state.counters["MB"] = ResidentMegabytes();
     }
-    state.counters["records"] = static_cast<double>(state.range(0));
+    state.counters["records"] = static_cast<double>(RecordsOf(state.range(0)));
 }
-BENCHMARK(BM_LoadHistory)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHistory)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Ctrl+H in a fresh calculator: builds the window, reads the file, shows
-// the list scrolled to its end and paints it.
+void CtrlH(TForm1& form) {
+    QTest::keyClick(form.findChild<QWidget*>(QStringLiteral("InputSec")), Qt::Key_H,
+                    Qt::ControlModifier);
+}
+
+QListView* ListOf(TForm1& form, std::size_t rows) {
+    auto* list = form.findChild<QListView*>(QStringLiteral("HistoryList"));
+    if (list == nullptr || static_cast<std::size_t>(list->model()->rowCount()) != rows)
+        std::abort();
+    return list;
+}
+
+// Ctrl+H in a fresh calculator (range 1 of the second argument: the
+// second Ctrl+H, once the index is built): builds the window, indexes the
+// file, shows the list scrolled to its end and paints it.
 void BM_OpenHistoryWindow(benchmark::State& state) {
     const std::string path = FileOf(state.range(0));
+    const std::size_t rows = RecordsOf(state.range(0));
+    const bool again = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto form = std::make_unique<TForm1>(nullptr, path);
         form->show();
         QApplication::processEvents();
+        if (again) {
+            CtrlH(*form);
+            ListOf(*form, rows)->window()->close();
+        }
         state.ResumeTiming();
-        QTest::keyClick(form->findChild<QWidget*>(QStringLiteral("InputSec")), Qt::Key_H,
-                        Qt::ControlModifier);
-        auto* list = form->findChild<QListView*>(QStringLiteral("HistoryList"));
-        if (list == nullptr || list->model()->rowCount() != state.range(0)) std::abort();
+        CtrlH(*form);
+        QListView* list = ListOf(*form, rows);
         list->window()->repaint();
         QApplication::processEvents();
         state.PauseTiming();
+        state.counters["MB"] = ResidentMegabytes();
         form.reset();
         state.ResumeTiming();
     }
-    state.counters["records"] = static_cast<double>(state.range(0));
+    state.counters["records"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_OpenHistoryWindow)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenHistoryWindow)
+    ->ArgsProduct({{1'000, 100'000, 1'000'000, 10'000'000, 35'000'000, kOneLongRecord}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// One Delete of the newest record with the window open: the streamed
+// rewrite and the list laid out again.
+void BM_DeleteOneRecord(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string path = FileOf(state.range(0));
+        auto form = std::make_unique<TForm1>(nullptr, path);
+        form->show();
+        QApplication::processEvents();
+        CtrlH(*form);
+        QListView* list = ListOf(*form, RecordsOf(state.range(0)));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QTest::keyClick(list, Qt::Key_Delete);
+        list->window()->repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        state.counters["MB"] = ResidentMegabytes();
+        form.reset();
+        // The file lost its last record: written again for the next round.
+        QFile::remove(QString::fromStdString(path));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteOneRecord)
+    ->Arg(1'000'000)
+    ->Arg(35'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // One "=" with its record appended and synced, against the same "=" with a
-// history kept in memory only: the gap is what recording costs.
-void Equals(benchmark::State& state, const std::string& path) {
+// history kept in memory only: the gap is what recording costs. With the
+// window open on a file of 10^6 records or the long record, the gap to the
+// closed window's is what the list adds.
+void Equals(benchmark::State& state, const std::string& path, bool windowOpen = false) {
     auto form = std::make_unique<TForm1>(nullptr, path);
     form->show();
+    if (windowOpen) CtrlH(*form);
     for (const char* name : {"NLP", "N1", "NPlus", "N2", "NRP", "NMultiply", "N3"}) {
         form->findChild<QPushButton*>(QString::fromLatin1(name))->click();
     }
@@ -97,6 +188,19 @@ void BM_EqualsRecordedOnDisk(benchmark::State& state) {
     Equals(state, path);
 }
 BENCHMARK(BM_EqualsRecordedOnDisk)->Unit(benchmark::kMicrosecond);
+
+void BM_EqualsWithTheWindowOpen(benchmark::State& state) {
+    const std::string copy =
+        Folder().filePath(QStringLiteral("open-%1.txt").arg(state.range(0))).toStdString();
+    QFile::remove(QString::fromStdString(copy));
+    QFile::copy(QString::fromStdString(FileOf(state.range(0))), QString::fromStdString(copy));
+    Equals(state, copy, true);
+    QFile::remove(QString::fromStdString(copy));
+}
+BENCHMARK(BM_EqualsWithTheWindowOpen)
+    ->Arg(1'000'000)
+    ->Arg(kOneLongRecord)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_EqualsRecordedInMemoryOnly(benchmark::State& state) { Equals(state, ""); }
 BENCHMARK(BM_EqualsRecordedInMemoryOnly)->Unit(benchmark::kMicrosecond);

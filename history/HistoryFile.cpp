@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "history/DiskSync.h"
+#include "history/SystemError.h"
 
 #if defined(Q_OS_UNIX)
 #include "history/FileLock.h"
 #include "history/PrivateFolder.h"
-#include "history/SystemError.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -154,20 +154,12 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool ReadAll(int fd, std::int64_t offset, std::int64_t end, std::string& out) {
-    if (end <= offset) return true;
-    out.resize(static_cast<std::size_t>(end - offset));
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t got = ::pread(fd, out.data() + done, out.size() - done,
-                                    static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    out.resize(done);
-    return true;
+std::int64_t PreadSome(int fd, std::int64_t offset, char* into, std::int64_t size) {
+    ssize_t got;
+    do {
+        got = ::pread(fd, into, static_cast<std::size_t>(size), static_cast<off_t>(offset));
+    } while (got < 0 && errno == EINTR);
+    return static_cast<std::int64_t>(got);
 }
 
 bool EndsInLineBreak(int fd, std::int64_t size) {
@@ -205,41 +197,113 @@ bool KeepOwner(QSaveFile& save, const struct stat& old, std::string& why) {
 
 #endif
 
+constexpr std::int64_t kBlockBytes = std::int64_t{1} << 20;
+constexpr std::int64_t kProgressEvery = std::int64_t{4} << 20;
+
+// Writes what `request` keeps of the file to `save`; returns why it stopped,
+// or nothing once all is written.
+std::string StreamKept(const ReadBlock& read, std::int64_t size, const RewriteRequest& request,
+                       QSaveFile& save, const std::string& path) {
+    std::size_t unreadable = 0;
+    bool writeFailed = false;
+    std::int64_t reported = 0;
+    const auto write = [&](std::string_view bytes) {
+        writeFailed = writeFailed || save.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                                         static_cast<qint64>(bytes.size());
+    };
+    const bool read_ok = ForEachLine(
+        read, 0, size, kMaxLineBytes,
+        [&](std::int64_t start, std::int64_t length, std::string_view text, LineKind kind) {
+            // An empty line is what two fresh starts after a torn line leave.
+            if (kind == LineKind::kTooLong ||
+                (kind == LineKind::kWhole && length != 0 && !IsRecordLine(text))) {
+                ++unreadable;
+                return;
+            }
+            if (unreadable != 0 || writeFailed) return;
+            const bool whole = kind == LineKind::kWhole;
+            if (whole && start < request.listedEnd && request.drop && request.drop(start)) {
+                if (request.dropped) request.dropped(start, length + 1);
+                return;
+            }
+            // A torn last line stays as it was.
+            write(text);
+            if (whole) write("\n");
+            if (request.progress && start - reported >= kProgressEvery) {
+                reported = start;
+                request.progress(start, size);
+            }
+        });
+    if (!read_ok) return Failure("cannot read", path, errno);
+    if (unreadable != 0) {
+        return std::to_string(unreadable) +
+               " line(s) of the file are no record this program reads; the file is left as it is";
+    }
+    if (writeFailed) return "cannot rewrite " + path + ": " + save.errorString().toStdString();
+    if (request.check) return request.check();
+    return {};
+}
+
 }  // namespace
 
-#if defined(Q_OS_UNIX)
-
-ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset) {
-    ReadOutcome outcome;
-    if (std::string why = Untrusted(path, FolderOf(path)); !why.empty()) {
-        outcome.exists = true;
-        outcome.error = std::move(why);
-        return outcome;
+bool ForEachLine(const ReadBlock& read, std::int64_t from, std::int64_t end, std::size_t maxLine,
+                 const LineVisitor& line) {
+    std::string block(
+        static_cast<std::size_t>(std::min(kBlockBytes, std::max<std::int64_t>(end - from, 0))),
+        '\0');
+    // The start of a line that runs past the block it began in.
+    std::string carry;
+    std::int64_t lineStart = from;
+    std::int64_t lineLength = 0;
+    bool tooLong = false;
+    for (std::int64_t at = from; at < end;) {
+        const std::int64_t got =
+            read(at, block.data(), std::min(static_cast<std::int64_t>(block.size()), end - at));
+        if (got < 0) return false;
+        // The file shrank: what was read is all there is.
+        if (got == 0) break;
+        const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
+        std::size_t pos = 0;
+        while (pos < bytes.size()) {
+            const void* found = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
+            const std::size_t stop =
+                found == nullptr
+                    ? bytes.size()
+                    : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+            const std::string_view piece = bytes.substr(pos, stop - pos);
+            lineLength += static_cast<std::int64_t>(piece.size());
+            if (!tooLong && static_cast<std::uint64_t>(lineLength) > maxLine) {
+                tooLong = true;
+                std::string().swap(carry);
+            }
+            if (found == nullptr) {
+                if (!tooLong) carry += piece;
+                break;
+            }
+            if (tooLong) {
+                line(lineStart, lineLength, {}, LineKind::kTooLong);
+            } else if (carry.empty()) {
+                line(lineStart, lineLength, piece, LineKind::kWhole);
+            } else {
+                carry += piece;
+                line(lineStart, lineLength, carry, LineKind::kWhole);
+                carry.clear();
+            }
+            lineStart += lineLength + 1;
+            lineLength = 0;
+            tooLong = false;
+            pos = stop + 1;
+        }
+        at += got;
     }
-    // Non-blocking, so a pipe in the file's place cannot hang the window.
-    Descriptor fd(OpenRetryingInterrupts(path, O_RDONLY | O_NONBLOCK));
-    if (!fd.valid()) {
-        if (errno != ENOENT) outcome.error = Failure("cannot open", path, errno);
-        return outcome;
+    if (lineLength > 0) {
+        line(lineStart, lineLength, tooLong ? std::string_view() : std::string_view(carry),
+             tooLong ? LineKind::kTooLong : LineKind::kTorn);
     }
-    outcome.exists = true;
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        outcome.error = Failure("cannot examine", path, errno);
-        return outcome;
-    }
-    outcome.id = IdOf(info);
-    if (S_ISDIR(info.st_mode)) {
-        outcome.error = Failure("cannot read", path, EISDIR);
-        return outcome;
-    }
-    outcome.regular = S_ISREG(info.st_mode);
-    outcome.size = outcome.regular ? static_cast<std::int64_t>(info.st_size) : 0;
-    if (outcome.regular && !ReadAll(fd.get(), offset, info.st_size, outcome.bytes)) {
-        outcome.error = Failure("cannot read", path, errno);
-    }
-    return outcome;
+    return true;
 }
+
+#if defined(Q_OS_UNIX)
 
 AppendOutcome AppendLine(const std::string& path, std::string_view line) {
     AppendOutcome outcome;
@@ -281,7 +345,55 @@ AppendOutcome AppendLine(const std::string& path, std::string_view line) {
     return outcome;
 }
 
-RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
+FileReader::FileReader(FileReader&& other) noexcept
+    : exists_(other.exists_),
+      regular_(other.regular_),
+      id_(other.id_),
+      fd_(std::exchange(other.fd_, -1)) {}
+
+FileReader& FileReader::operator=(FileReader&& other) noexcept {
+    std::swap(exists_, other.exists_);
+    std::swap(regular_, other.regular_);
+    std::swap(id_, other.id_);
+    std::swap(fd_, other.fd_);
+    return *this;
+}
+
+FileReader::~FileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string FileReader::Open(const std::string& path) {
+    *this = FileReader();
+    if (std::string why = Untrusted(path, FolderOf(path)); !why.empty()) {
+        exists_ = true;
+        return why;
+    }
+    // Non-blocking, so a pipe in the file's place cannot hang the window.
+    const int fd = OpenRetryingInterrupts(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? std::string() : Failure("cannot open", path, errno);
+    fd_ = fd;
+    exists_ = true;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return Failure("cannot examine", path, errno);
+    if (S_ISDIR(info.st_mode)) return Failure("cannot read", path, EISDIR);
+    regular_ = S_ISREG(info.st_mode);
+    id_ = IdOf(info);
+    return {};
+}
+
+std::int64_t FileReader::Size() const {
+    struct stat info {};
+    if (!regular_ || ::fstat(fd_, &info) != 0) return 0;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+std::int64_t FileReader::ReadAt(std::int64_t offset, char* into, std::int64_t size) const {
+    if (!regular_) return 0;
+    return PreadSome(fd_, offset, into, size);
+}
+
+RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& request) {
     RewriteOutcome outcome;
     Locked file = OpenLocked(path, O_RDWR | O_CREAT | O_NONBLOCK);
     if (!file.fd.valid()) {
@@ -292,26 +404,30 @@ RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
         outcome.error = "cannot rewrite " + path + ": it is not a regular file";
         return outcome;
     }
-    std::string bytes;
-    if (!ReadAll(file.fd.get(), 0, file.info.st_size, bytes)) {
-        outcome.error = Failure("cannot read", path, errno);
-        return outcome;
-    }
-    std::string why;
-    std::optional<std::string> replacement = edit(bytes, why);
-    if (!replacement) {
-        outcome.error = std::move(why);
+    // Under the lock: offsets the caller took from another file, or from
+    // lines since removed, would drop the wrong records.
+    if (!(IdOf(file.info) == request.listedId) || file.info.st_size < request.listedEnd) {
+        outcome.changedSinceListed = true;
+        outcome.error = "cannot rewrite " + path + ": another program changed it since it was read";
         return outcome;
     }
     QSaveFile save(QString::fromStdString(path));
+    if (!save.open(QIODevice::WriteOnly)) {
+        outcome.error = "cannot rewrite " + path + ": " + save.errorString().toStdString();
+        return outcome;
+    }
+    const int fd = file.fd.get();
+    outcome.error = StreamKept([fd](std::int64_t at, char* into,
+                                    std::int64_t size) { return PreadSome(fd, at, into, size); },
+                               file.info.st_size, request, save, path);
+    if (!outcome.error.empty()) {
+        save.cancelWriting();
+        return outcome;
+    }
     std::string owner;
     // QSaveFile keeps the old file's mode; a history is private either way.
-    const bool written =
-        save.open(QIODevice::WriteOnly) &&
-        save.write(replacement->data(), static_cast<qint64>(replacement->size())) ==
-            static_cast<qint64>(replacement->size()) &&
-        save.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
-        KeepOwner(save, file.info, owner) && save.commit();
+    const bool written = save.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+                         KeepOwner(save, file.info, owner) && save.commit();
     if (!written) {
         outcome.error = "cannot rewrite " + path + ": " +
                         (owner.empty() ? save.errorString().toStdString() : owner);
@@ -323,7 +439,6 @@ RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
     struct stat now {};
     if (::stat(path.c_str(), &now) == 0) outcome.id = IdOf(now);
     outcome.rewritten = true;
-    outcome.bytes = std::move(*replacement);
     // The lock on the replaced file goes with `file`; appenders waiting on it
     // see the new file and open it.
     return outcome;
@@ -448,22 +563,16 @@ OVERLAPPED At(std::int64_t offset) {
     return where;
 }
 
-bool ReadAll(HANDLE handle, std::int64_t size, std::string& out) {
-    out.resize(static_cast<std::size_t>(size));
-    std::size_t done = 0;
-    while (done < out.size()) {
-        OVERLAPPED where = At(static_cast<std::int64_t>(done));
-        DWORD got = 0;
-        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(out.size() - done, 1 << 30));
-        if (!::ReadFile(handle, out.data() + done, ask, &got, &where)) {
-            if (::GetLastError() == ERROR_HANDLE_EOF) break;
-            return false;
-        }
-        if (got == 0) break;
-        done += got;
+// Reads up to `size` bytes at `offset`; returns how many (0 at the end), or
+// -1 when the read failed.
+std::int64_t ReadSome(HANDLE handle, std::int64_t offset, char* into, std::int64_t size) {
+    OVERLAPPED where = At(offset);
+    DWORD got = 0;
+    const DWORD ask = static_cast<DWORD>(std::min<std::int64_t>(size, 1 << 30));
+    if (!::ReadFile(handle, into, ask, &got, &where)) {
+        return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
     }
-    out.resize(done);
-    return true;
+    return static_cast<std::int64_t>(got);
 }
 
 bool EndsInLineBreak(HANDLE handle, std::int64_t size) {
@@ -502,28 +611,6 @@ std::string TakeBack(HANDLE handle, std::int64_t size) {
 
 }  // namespace
 
-ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset) {
-    ReadOutcome outcome;
-    QFile file(QString::fromStdString(path));
-    if (!file.exists()) return outcome;
-    outcome.exists = true;
-    outcome.regular = QFileInfo(file).isFile();
-    if (QFileInfo(file).isDir()) {
-        outcome.error = "cannot read " + path + ": it is a folder";
-        return outcome;
-    }
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) {
-        outcome.error = "cannot read " + path + ": " + file.errorString().toStdString();
-        return outcome;
-    }
-    outcome.size = file.size();
-    outcome.bytes = file.readAll().toStdString();
-    if (const Handle handle = Open(path, 0, OPEN_EXISTING); handle.valid()) {
-        IdOf(handle.get(), outcome.id);
-    }
-    return outcome;
-}
-
 AppendOutcome AppendLine(const std::string& path, std::string_view line) {
     AppendOutcome outcome;
     Locked file = OpenLocked(path);
@@ -555,37 +642,90 @@ AppendOutcome AppendLine(const std::string& path, std::string_view line) {
     return outcome;
 }
 
-RewriteOutcome RewriteFile(const std::string& path, const Edit& edit) {
+FileReader::FileReader(FileReader&& other) noexcept
+    : exists_(other.exists_),
+      regular_(other.regular_),
+      id_(other.id_),
+      file_(std::exchange(other.file_, nullptr)) {}
+
+FileReader& FileReader::operator=(FileReader&& other) noexcept {
+    std::swap(exists_, other.exists_);
+    std::swap(regular_, other.regular_);
+    std::swap(id_, other.id_);
+    std::swap(file_, other.file_);
+    return *this;
+}
+
+FileReader::~FileReader() { delete static_cast<QFile*>(file_); }
+
+// The file is opened for each read and closed again: Windows refuses to
+// replace a file another handle holds open, and a rewrite replaces it.
+std::string FileReader::Open(const std::string& path) {
+    *this = FileReader();
+    const QFileInfo info(QString::fromStdString(path));
+    if (!info.exists()) return {};
+    exists_ = true;
+    if (info.isDir()) return "cannot read " + path + ": it is a folder";
+    regular_ = info.isFile();
+    auto* file = new QFile(info.filePath());
+    file_ = file;
+    if (regular_ && !file->open(QIODevice::ReadOnly)) {
+        return "cannot read " + path + ": " + file->errorString().toStdString();
+    }
+    file->close();
+    if (const Handle handle = history::Open(path, 0, OPEN_EXISTING); handle.valid()) {
+        IdOf(handle.get(), id_);
+    }
+    return {};
+}
+
+std::int64_t FileReader::Size() const {
+    return regular_ ? QFileInfo(static_cast<QFile*>(file_)->fileName()).size() : 0;
+}
+
+std::int64_t FileReader::ReadAt(std::int64_t offset, char* into, std::int64_t size) const {
+    if (!regular_) return 0;
+    QFile file(static_cast<QFile*>(file_)->fileName());
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) return -1;
+    return file.read(into, size);
+}
+
+RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& request) {
     RewriteOutcome outcome;
     Locked file = OpenLocked(path);
     if (!file.file.valid()) {
         outcome.error = std::move(file.error);
         return outcome;
     }
-    std::string bytes;
-    if (!ReadAll(file.file.get(), file.size, bytes)) {
-        outcome.error = Failure("cannot read", path, ::GetLastError());
+    // Under the lock: offsets the caller took from another file, or from
+    // lines since removed, would drop the wrong records.
+    if (!(file.id == request.listedId) || file.size < request.listedEnd) {
+        outcome.changedSinceListed = true;
+        outcome.error = "cannot rewrite " + path + ": another program changed it since it was read";
         return outcome;
     }
-    std::string why;
-    std::optional<std::string> replacement = edit(bytes, why);
-    if (!replacement) {
-        outcome.error = std::move(why);
+    QSaveFile save(QString::fromStdString(path));
+    if (!save.open(QIODevice::WriteOnly)) {
+        outcome.error = "cannot rewrite " + path + ": " + save.errorString().toStdString();
+        return outcome;
+    }
+    const HANDLE handle = file.file.get();
+    outcome.error =
+        StreamKept([handle](std::int64_t at, char* into,
+                            std::int64_t size) { return ReadSome(handle, at, into, size); },
+                   file.size, request, save, path);
+    if (!outcome.error.empty()) {
+        save.cancelWriting();
         return outcome;
     }
     // Replaced only once closed; the lock beside it stays held.
     file.file = Handle();
-    QSaveFile save(QString::fromStdString(path));
-    if (!save.open(QIODevice::WriteOnly) ||
-        save.write(replacement->data(), static_cast<qint64>(replacement->size())) !=
-            static_cast<qint64>(replacement->size()) ||
-        !save.commit()) {
+    if (!save.commit()) {
         outcome.error = "cannot rewrite " + path + ": " + save.errorString().toStdString();
         return outcome;
     }
     if (const Handle now = Open(path, 0, OPEN_EXISTING); now.valid()) IdOf(now.get(), outcome.id);
     outcome.rewritten = true;
-    outcome.bytes = std::move(*replacement);
     return outcome;
 }
 

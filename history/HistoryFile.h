@@ -8,9 +8,10 @@
 #include <string_view>
 
 #include "history/DiskSync.h"
+#include "history/RecordFormat.h"
 
-// The history file on disk: reading it, appending one line, and rewriting it
-// whole. Appends and rewrites of every process hold one exclusive lock on the
+// The history file on disk: reading its lines, appending one line, and
+// rewriting it as a stream. Appends and rewrites of every process hold one exclusive lock on the
 // file, so two calculators never tear a line and a rewrite never drops a line
 // another process appended meanwhile. Errors are returned, never thrown;
 // their texts name what failed, the path and the system's reason.
@@ -40,24 +41,6 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
-struct ReadOutcome {
-    // False when there is no file yet, which is no error.
-    bool exists = false;
-    // False for a device or a pipe (e.g. a link to /dev/null): nothing is read.
-    bool regular = false;
-    FileId id;
-    // The file's whole size when it was read.
-    std::int64_t size = 0;
-    // The bytes from the offset asked for to the end.
-    std::string bytes;
-    // Why the file could not be read; empty when it could.
-    std::string error;
-};
-
-// Reads `path` from byte `offset` to its end. Never throws except
-// std::bad_alloc.
-ReadOutcome ReadFileFrom(const std::string& path, std::int64_t offset);
-
 struct AppendOutcome {
     // Where the line starts in the file; -1 when it was not written, or was
     // written to something that is not a regular file.
@@ -79,25 +62,101 @@ struct AppendOutcome {
 // before, so no part of a line stays. Never throws except std::bad_alloc.
 AppendOutcome AppendLine(const std::string& path, std::string_view line);
 
-// Given the file's present bytes, the new bytes; nullopt leaves the file as
-// it is, with the reason in `why`.
-using Edit = std::function<std::optional<std::string>(std::string_view bytes, std::string& why)>;
+// The file opened for reading, to read lines at offsets the caller found
+// in it. It stays on the file it opened, even once a rewrite replaced the
+// path, so offsets taken from it read what they were taken from.
+class FileReader {
+public:
+    FileReader() = default;
+    FileReader(FileReader&& other) noexcept;
+    FileReader& operator=(FileReader&& other) noexcept;
+    ~FileReader();
+
+    // Opens `path` without waiting on a pipe. The error is empty when it
+    // opened, or when there is no file (then exists() is false). Never throws
+    // except std::bad_alloc.
+    std::string Open(const std::string& path);
+    bool exists() const { return exists_; }
+    // False for a device or a pipe (e.g. a link to /dev/null): nothing is read.
+    bool regular() const { return regular_; }
+    FileId id() const { return id_; }
+    // The file's size now.
+    std::int64_t Size() const;
+
+    // Reads up to `size` bytes at `offset` into `into`; returns how many
+    // (fewer at the end), or -1 with errno set. Never throws.
+    std::int64_t ReadAt(std::int64_t offset, char* into, std::int64_t size) const;
+
+private:
+    bool exists_ = false;
+    bool regular_ = false;
+    FileId id_;
+#if defined(_WIN32)
+    // A QFile.
+    void* file_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+};
+
+// What ForEachLine hands over of one line.
+enum class LineKind {
+    // Ended by "\n" (not included in the text).
+    kWhole,
+    // Longer than kMaxLineBytes: no text is kept.
+    kTooLong,
+    // The unterminated rest at the end, which a crash mid-write leaves.
+    kTorn,
+};
+
+// Reads `read` (pread-like: offset, buffer, size; returns the count or -1)
+// from `from` to `end` in blocks, calling `line(start, length, text, kind)`
+// for each line in order (length without the "\n"), a torn rest included. Lines longer than
+// `maxLine` are handed over without their text. Returns false when a read failed (errno set).
+// Memory: one block and the longest line up to `maxLine`. Never throws except std::bad_alloc and
+// what `line` throws.
+using ReadBlock = std::function<std::int64_t(std::int64_t, char*, std::int64_t)>;
+using LineVisitor = std::function<void(std::int64_t, std::int64_t, std::string_view, LineKind)>;
+bool ForEachLine(const ReadBlock& read, std::int64_t from, std::int64_t end, std::size_t maxLine,
+                 const LineVisitor& line);
+
+// What a rewrite leaves out, decided line by line as it streams the file.
+struct RewriteRequest {
+    // The file the caller listed, and the end of what it listed: a file
+    // replaced since, or shortened below that end, is not rewritten (the
+    // caller's offsets would name other lines).
+    FileId listedId;
+    std::int64_t listedEnd = 0;
+    // Called for each line starting below listedEnd, in file order; true
+    // leaves the line out. Lines past listedEnd (appended by others since
+    // the listing) are always kept.
+    std::function<bool(std::int64_t start)> drop;
+    // Called for each line left out, with its length, "\n" included.
+    std::function<void(std::int64_t start, std::int64_t length)> dropped;
+    // Called once all is streamed, before the file is replaced: a non-empty
+    // text cancels the rewrite with that reason.
+    std::function<std::string()> check;
+    // Called now and then with the bytes done and the total.
+    std::function<void(std::int64_t done, std::int64_t total)> progress;
+};
 
 struct RewriteOutcome {
     bool rewritten = false;
+    // The file is not the one listed, or shorter than listedEnd: nothing was
+    // written, the caller should list the file again.
+    bool changedSinceListed = false;
     FileId id;
-    // What was written, when it was.
-    std::string bytes;
     std::string error;
 };
 
-// Reads the whole file under the lock, lets `edit` decide its new bytes, and
-// replaces it atomically (QSaveFile): a reader sees the old file or the new
-// one, never half of one, and syncs the folder after. The new file keeps
-// the old one's owner and group, or the rewrite is refused. A missing file
-// is edited as empty. Refuses files that are not regular, and gives up
-// after kLockWait when another process holds the lock. Never throws except std::bad_alloc and what
-// `edit` throws.
-RewriteOutcome RewriteFile(const std::string& path, const Edit& edit);
+// Streams the file under the lock into its replacement, leaving out what
+// `request` drops, and replaces it atomically (QSaveFile): a reader sees the
+// old file or the new one, never half of one, and syncs the folder after.
+// The new file keeps the old one's owner and group, or the rewrite is
+// refused. Refuses files that are not regular and files holding a line that
+// is no record (nothing is written), and gives up after kLockWait when
+// another process holds the lock. Memory: one block and the longest line.
+// Never throws except std::bad_alloc and what the request's functions throw.
+RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& request);
 
 }  // namespace history

@@ -1,52 +1,257 @@
 #include "history/HistoryStore.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstring>
-#include <unordered_map>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace history {
 namespace {
 
-// Calls `line(offset, text)` for every line of `bytes` that ends in "\n";
-// returns where the unterminated rest, if any, starts.
-template <class Line>
-std::size_t ForEachLine(std::string_view bytes, Line line) {
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const void* found = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
-        if (found == nullptr) break;
-        const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
-        line(start, bytes.substr(start, end - start));
-        start = end + 1;
+// A guess at the lines of a file, to size the index once: records are
+// rarely shorter.
+constexpr std::int64_t kTypicalLineBytes = 48;
+constexpr std::size_t kFirstReadBytes = 4096;
+constexpr std::size_t kLongReadBytes = std::size_t{1} << 20;
+// A long file is indexed in parts on several threads, each at least this
+// long; Qt's file stands in for pread elsewhere and reads one at a time.
+constexpr std::int64_t kLeastPartBytes = std::int64_t{8} << 20;
+constexpr unsigned kMostThreads = 8;
+#if defined(_WIN32)
+constexpr bool kConcurrentReads = false;
+#else
+constexpr bool kConcurrentReads = true;
+#endif
+
+ReadBlock ReadOf(const FileReader& reader) {
+    return [&reader](std::int64_t at, char* into, std::int64_t size) {
+        return reader.ReadAt(at, into, size);
+    };
+}
+
+// `text` cut to at most `maxBytes`, at a character's start; true when
+// anything was cut.
+bool CutAtCharacter(std::string& text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return false;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return true;
+}
+
+// The same for a field as the file writes it, never inside an escape.
+bool CutEscaped(std::string& text, std::size_t maxBytes) {
+    if (!CutAtCharacter(text, maxBytes)) return false;
+    std::size_t slashes = 0;
+    while (slashes < text.size() && text[text.size() - 1 - slashes] == '\\') ++slashes;
+    if (slashes % 2 != 0) text.pop_back();
+    return true;
+}
+
+// Where the first line starting at or after `at` starts; `size` when none does.
+std::int64_t NextLineStart(const FileReader& reader, std::int64_t at, std::int64_t size) {
+    std::array<char, kFirstReadBytes> block;
+    for (at = std::max<std::int64_t>(at - 1, 0); at < size;) {
+        const std::int64_t got =
+            reader.ReadAt(at, block.data(), static_cast<std::int64_t>(block.size()));
+        if (got <= 0) return size;
+        if (const void* found = std::memchr(block.data(), '\n', static_cast<std::size_t>(got))) {
+            return at + (static_cast<const char*>(found) - block.data()) + 1;
+        }
+        at += got;
     }
-    return start;
+    return size;
 }
 
 }  // namespace
 
 HistoryStore::HistoryStore(std::string path) : path_(std::move(path)) {}
 
+HistoryStore::Place HistoryStore::Locate(std::size_t row) const {
+    // Unsaved row j stands at afterFileRows + j, which grows with j.
+    std::size_t low = 0;
+    std::size_t high = unsaved_.size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (unsaved_[mid].afterFileRows + mid < row) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    if (low < unsaved_.size() && unsaved_[low].afterFileRows + low == row) return {true, low};
+    return {false, row - low};
+}
+
+bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, std::int64_t to,
+                              LineIndex& lines, std::size_t& skipped, std::int64_t& end) {
+    end = from;
+    return ForEachLine(
+        ReadOf(reader), from, to, kMaxLineBytes,
+        [&](std::int64_t start, std::int64_t length, std::string_view text, LineKind kind) {
+            // A torn last line is what a crash leaves, not damage.
+            if (kind == LineKind::kTorn) return;
+            end = start + length + 1;
+            // An empty line is what two fresh starts after a
+            // torn line leave.
+            if (length == 0) return;
+            if (kind == LineKind::kWhole && IsRecordLine(text)) {
+                lines.push_back(start);
+            } else {
+                ++skipped;
+            }
+        });
+}
+
+bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t size, LineIndex& lines,
+                                std::size_t& skipped, std::int64_t& end) {
+    const auto threads = static_cast<std::int64_t>(
+        std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads));
+    const std::int64_t parts =
+        kConcurrentReads ? std::min(threads, size / kLeastPartBytes) : std::int64_t{1};
+    if (parts <= 1) return IndexLines(reader, 0, size, lines, skipped, end);
+    // Each part starts at a line's start, so each holds whole lines but the
+    // last, which may end torn.
+    std::vector<std::int64_t> starts{0};
+    for (std::int64_t part = 1; part < parts; ++part) {
+        const std::int64_t at = NextLineStart(reader, size * part / parts, size);
+        if (at > starts.back() && at < size) starts.push_back(at);
+    }
+    starts.push_back(size);
+    struct Part {
+        LineIndex lines;
+        std::size_t skipped = 0;
+        std::int64_t end = 0;
+        bool read = false;
+        int error = 0;
+        std::exception_ptr failure;
+    };
+    std::vector<Part> done(starts.size() - 1);
+    // Sized here, not in the threads: what a thread allocates can stay with
+    // its arena once freed.
+    for (std::size_t part = 0; part < done.size(); ++part) {
+        done[part].lines.reserve(
+            static_cast<std::size_t>((starts[part + 1] - starts[part]) / kTypicalLineBytes));
+    }
+    const auto run = [&](std::size_t part) {
+        try {
+            Part& out = done[part];
+            out.read =
+                IndexLines(reader, starts[part], starts[part + 1], out.lines, out.skipped, out.end);
+            if (!out.read) out.error = errno;
+        } catch (...) {
+            done[part].failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t part = 1; part < done.size(); ++part) {
+        try {
+            workers.emplace_back(run, part);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one reads the part.
+            run(part);
+        }
+    }
+    run(0);
+    for (std::thread& worker : workers) worker.join();
+    std::size_t total = 0;
+    for (const Part& part : done) {
+        if (part.failure) std::rethrow_exception(part.failure);
+        if (!part.read) {
+            errno = part.error;
+            return false;
+        }
+        total += part.lines.size();
+    }
+    lines.reserve(total);
+    for (const Part& part : done) {
+        lines.append(part.lines);
+        skipped += part.skipped;
+    }
+    end = done.back().end;
+    return true;
+}
+
+void HistoryStore::Reindex() {
+    FileReader reader;
+    readProblem_ = reader.Open(path_);
+    if (!readProblem_.empty()) return;
+    LineIndex lines;
+    lines.reserve(static_cast<std::size_t>(reader.Size() / kTypicalLineBytes));
+    std::size_t skipped = 0;
+    std::int64_t end = 0;
+    if (!IndexInParts(reader, reader.Size(), lines, skipped, end)) {
+        readProblem_ = "cannot read " + path_ + ": " + std::strerror(errno);
+        return;
+    }
+    // Records that never reached the file follow the file's.
+    for (Unsaved& row : unsaved_) row.afterFileRows = lines.size();
+    lines_ = std::move(lines);
+    reader_ = std::move(reader);
+    fileId_ = reader_.id();
+    readUpTo_ = end;
+    skipped_ = skipped;
+    loaded_ = true;
+    ++generation_;
+}
+
+void HistoryStore::Refresh() {
+    if (path_.empty()) return;
+    if (loaded_) {
+        FileReader now;
+        const std::string error = now.Open(path_);
+        char before = '\n';
+        // The same file, only grown: its lines stay where they were.
+        if (error.empty() && now.exists() && now.id() == fileId_ && now.Size() >= readUpTo_ &&
+            (readUpTo_ == 0 || now.ReadAt(readUpTo_ - 1, &before, 1) == 1) && before == '\n') {
+            const std::size_t had = lines_.size();
+            std::size_t skipped = skipped_;
+            std::int64_t end = 0;
+            bool read = false;
+            try {
+                read = IndexLines(now, readUpTo_, now.Size(), lines_, skipped, end);
+            } catch (...) {
+                lines_.truncate(had);
+                throw;
+            }
+            if (read) {
+                skipped_ = skipped;
+                readUpTo_ = end;
+                reader_ = std::move(now);
+                readProblem_.clear();
+                return;
+            }
+            lines_.truncate(had);
+        }
+    }
+    Reindex();
+}
+
 HistoryStore::~HistoryStore() {
     try {
-        if (waiting_) SaveAfterWaiting({});
+        bool saved = false;
+        if (waiting_) SaveAfterWaiting({}, saved);
     } catch (const std::bad_alloc&) {
         // The records stay unsaved, as they would if the lock stayed held.
     }
 }
 
-std::int64_t HistoryStore::SaveAfterWaiting(std::string_view line) {
+AppendOutcome HistoryStore::SaveAfterWaiting(std::string_view line, bool& savedWaiting) {
+    savedWaiting = false;
     std::string lines;
-    std::vector<Row*> waiting;
-    for (Row& row : rows_) {
+    std::size_t waitingRows = 0;
+    for (const Unsaved& row : unsaved_) {
         if (!waiting_) break;
-        if (row.fileAt != kWaitingForLock) continue;
-        waiting.push_back(&row);
-        lines += LineOf(row);
-        lines += '\n';
+        if (!row.waiting) continue;
+        lines += FormatLine(row.record);
+        ++waitingRows;
     }
     lines += line;
-    if (lines.empty()) return -1;
+    if (lines.empty()) return {};
     AppendOutcome appended = AppendLine(path_, lines);
     if (appended.busy) {
         waiting_ = true;
@@ -54,194 +259,269 @@ std::int64_t HistoryStore::SaveAfterWaiting(std::string_view line) {
             saveProblem_ = appended.error + "; the record waits and is saved with the next one";
             waitingProblem_ = true;
         }
-        return kWaitingForLock;
+        return appended;
     }
     waiting_ = false;
     if (waitingProblem_) {
         saveProblem_.clear();
         waitingProblem_ = false;
     }
-    if (!appended.error.empty() && saveProblem_.empty()) saveProblem_ = std::move(appended.error);
-    // Written to something that keeps nothing, or not at all: in memory only.
-    std::int64_t at = appended.error.empty() ? appended.offset : -1;
-    for (Row* row : waiting) {
-        row->fileAt = at;
-        if (at < 0) continue;
-        ownSinceRead_.insert(at);
-        at += static_cast<std::int64_t>(row->length) + 1;
+    if (!appended.error.empty()) {
+        if (saveProblem_.empty()) saveProblem_ = appended.error;
+        // Not saved after all: they stay in memory only.
+        for (Unsaved& row : unsaved_) row.waiting = false;
+        return appended;
     }
-    if (at >= 0 && !line.empty()) ownSinceRead_.insert(at);
-    return at;
-}
-
-std::string_view HistoryStore::LineOf(const Row& row) const {
-    return std::string_view(arena_).substr(row.arenaAt, row.length);
-}
-
-Record HistoryStore::At(std::size_t row) const {
-    // Every line in the arena passed IsRecordLine, or was written by
-    // FormatLine, on its way in.
-    return *ParseLine(LineOf(rows_[row]));
-}
-
-HistoryStore::Scan HistoryStore::ScanLines(std::string_view bytes, std::int64_t base,
-                                           std::size_t arenaAt,
-                                           const std::set<std::int64_t>& skip) {
-    Scan scan;
-    scan.rows.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
-    const std::size_t rest = ForEachLine(bytes, [&](std::size_t at, std::string_view line) {
-        const std::int64_t fileAt = base + static_cast<std::int64_t>(at);
-        // An empty line is what two fresh starts after a torn line leave.
-        if (line.empty() || skip.count(fileAt) != 0) return;
-        if (!IsRecordLine(line)) {
-            ++scan.skipped;
-            return;
-        }
-        scan.rows.push_back({arenaAt + at, line.size(), fileAt});
-    });
-    scan.end = base + static_cast<std::int64_t>(rest);
-    return scan;
-}
-
-void HistoryStore::ReplaceFileRows(std::string bytes, FileId id) {
-    // The file's bytes are the arena as they are, no copy of a long file;
-    // records that never reached the file follow them.
-    Scan scan = ScanLines(bytes, 0, 0, {});
-    for (const Row& row : rows_) {
-        if (row.fileAt >= 0) continue;
-        scan.rows.push_back({bytes.size(), row.length, row.fileAt});
-        bytes += LineOf(row);
+    if (waitingRows != 0) {
+        // Now the file's: a Refresh lists them where the file has them.
+        std::erase_if(unsaved_, [](const Unsaved& row) { return row.waiting; });
+        savedWaiting = true;
+        ++generation_;
     }
-    arena_ = std::move(bytes);
-    rows_ = std::move(scan.rows);
-    skipped_ = scan.skipped;
-    readUpTo_ = scan.end;
-    fileId_ = id;
-    ownSinceRead_.clear();
-    loaded_ = true;
-}
-
-void HistoryStore::MergeAppended(std::string_view bytes) {
-    Scan scan = ScanLines(bytes, readUpTo_, arena_.size(), ownSinceRead_);
-    arena_ += bytes;
-    // Rows from before the last read stay where they are; this session's
-    // rows since then and the other processes' new ones go in file order. A
-    // row only in memory keeps its place after the row before it.
-    const auto since = std::find_if(rows_.begin(), rows_.end(),
-                                    [&](const Row& row) { return row.fileAt >= readUpTo_; });
-    struct Keyed {
-        std::int64_t key;
-        Row row;
-    };
-    std::vector<Keyed> merged;
-    std::int64_t key = readUpTo_ - 1;
-    for (auto row = since; row != rows_.end(); ++row) {
-        if (row->fileAt >= 0) key = row->fileAt;
-        merged.push_back({key, *row});
-    }
-    for (const Row& row : scan.rows) merged.push_back({row.fileAt, row});
-    std::stable_sort(merged.begin(), merged.end(),
-                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    rows_.erase(since, rows_.end());
-    for (const Keyed& keyed : merged) rows_.push_back(keyed.row);
-    skipped_ += scan.skipped;
-    readUpTo_ = scan.end;
-    ownSinceRead_.clear();
-}
-
-void HistoryStore::Refresh() {
-    if (path_.empty()) return;
-    ReadOutcome read = ReadFileFrom(path_, loaded_ ? readUpTo_ : 0);
-    const bool grewOnly = loaded_ && read.exists && read.id == fileId_ && read.size >= readUpTo_;
-    if (loaded_ && !grewOnly && read.error.empty()) read = ReadFileFrom(path_, 0);
-    readProblem_ = read.error;
-    if (!read.error.empty()) return;
-    if (grewOnly) {
-        MergeAppended(read.bytes);
-    } else {
-        ReplaceFileRows(std::move(read.bytes), read.id);
-    }
+    return appended;
 }
 
 void HistoryStore::Add(const Record& record) {
     const std::string line = FormatLine(record);
-    std::int64_t fileAt = -1;
+    bool waiting = false;
     if (!path_.empty()) {
+        bool savedWaiting = false;
         if (line.size() - 1 > kMaxLineBytes) {
             if (saveProblem_.empty()) saveProblem_ = "a record is too long to save";
-        } else {
-            fileAt = SaveAfterWaiting(line);
-        }
-    }
-    // Until the first read the file holds it; the list keeps only what
-    // never reached the file, so a window never opened costs no memory.
-    if (fileAt >= 0 && !loaded_) return;
-    rows_.push_back({arena_.size(), line.size() - 1, fileAt});
-    arena_.append(line, 0, line.size() - 1);
-}
-
-bool HistoryStore::Remove(std::vector<std::size_t> rows) {
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    // The file's lines to drop, by their text: a line another process moved
-    // by a rewrite of its own is still found, and identical lines are
-    // interchangeable.
-    std::unordered_map<std::string_view, std::size_t> drop;
-    std::vector<Row> kept;
-    kept.reserve(rows_.size() - std::min(rows.size(), rows_.size()));
-    auto next = rows.begin();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (next != rows.end() && *next == i) {
-            ++next;
-            if (rows_[i].fileAt >= 0) ++drop[LineOf(rows_[i])];
-        } else {
-            kept.push_back(rows_[i]);
-        }
-    }
-    rewriteProblem_.clear();
-    if (path_.empty() || drop.empty()) {
-        rows_ = std::move(kept);
-        return true;
-    }
-    RewriteOutcome outcome = RewriteFile(
-        path_, [&drop](std::string_view bytes, std::string& why) -> std::optional<std::string> {
-            std::string out;
-            out.reserve(bytes.size());
-            std::size_t unreadable = 0;
-            const std::size_t rest = ForEachLine(bytes, [&](std::size_t, std::string_view line) {
-                if (!line.empty() && !IsRecordLine(line)) ++unreadable;
-                const auto found = drop.find(line);
-                if (found != drop.end() && found->second > 0) {
-                    --found->second;
-                    return;
-                }
-                out += line;
-                out += '\n';
-            });
-            if (unreadable != 0) {
-                why = std::to_string(unreadable) +
-                      " line(s) of the file are no record this program reads; the file is left as "
-                      "it is";
-                return std::nullopt;
+        } else if (AppendOutcome appended = SaveAfterWaiting(line, savedWaiting); appended.busy) {
+            waiting = true;
+        } else if (appended.error.empty() && appended.offset >= 0) {
+            // Until the first read the file holds it and nothing is kept.
+            if (!loaded_) return;
+            if (!savedWaiting && appended.id == fileId_ && appended.offset == readUpTo_) {
+                lines_.push_back(appended.offset);
+                readUpTo_ += static_cast<std::int64_t>(line.size());
+            } else {
+                // Others appended or rewrote meanwhile, or rows that waited
+                // went in first: the file's lines first.
+                Refresh();
             }
-            // A torn last line stays as it was.
-            out += bytes.substr(rest);
-            return out;
-        });
-    if (!outcome.rewritten) {
-        rows_ = std::move(kept);
-        rewriteProblem_ = outcome.error;
-        return false;
+            return;
+        }
     }
-    rows_ = std::move(kept);
-    ReplaceFileRows(std::move(outcome.bytes), outcome.id);
-    return true;
+    unsaved_.push_back({lines_.size(), record, waiting});
 }
 
-bool HistoryStore::Clear() {
-    std::vector<std::size_t> all(rows_.size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-    return Remove(std::move(all));
+bool HistoryStore::ReadLine(std::int64_t start, std::string& line) const {
+    line.clear();
+    std::size_t block = kFirstReadBytes;
+    for (std::int64_t at = start;;) {
+        const std::size_t had = line.size();
+        line.resize(had + block);
+        const std::int64_t got =
+            reader_.ReadAt(at, line.data() + had, static_cast<std::int64_t>(block));
+        if (got <= 0) return false;
+        line.resize(had + static_cast<std::size_t>(got));
+        if (const auto end = line.find('\n', had); end != std::string::npos) {
+            line.resize(end);
+            return true;
+        }
+        if (line.size() > kMaxLineBytes) return false;
+        at += got;
+        block = kLongReadBytes;
+    }
+}
+
+std::optional<Record> HistoryStore::At(std::size_t row) const {
+    const Place place = Locate(row);
+    if (place.unsaved) return unsaved_[place.index].record;
+    std::string line;
+    if (!ReadLine(lines_[place.index], line)) return std::nullopt;
+    return ParseLine(line);
+}
+
+HistoryStore::Shown HistoryStore::ShownAt(std::size_t row, std::size_t maxBytes) const {
+    Shown shown;
+    const Place place = Locate(row);
+    if (place.unsaved) {
+        const Record& whole = unsaved_[place.index].record;
+        shown.record.time = whole.time;
+        shown.record.failed = whole.failed;
+        const auto cut = [maxBytes](const std::string& text, std::string& into) {
+            into = text.substr(0, maxBytes + 1);
+            return CutAtCharacter(into, maxBytes);
+        };
+        shown.entryCut = cut(whole.entry, shown.record.entry);
+        shown.postfixCut = cut(whole.postfix, shown.record.postfix);
+        shown.resultCut = cut(whole.result, shown.record.result);
+        return shown;
+    }
+    // The line's five fields, each kept up to `maxBytes` as written, however
+    // long the line: a 10^7-symbol record is read through, never held.
+    std::array<std::string, 5> fields;
+    std::array<bool, 5> cut{};
+    const std::size_t keep = maxBytes + 1;
+    std::size_t field = 0;
+    std::string block(kFirstReadBytes, '\0');
+    bool ended = false;
+    for (std::int64_t at = lines_[place.index]; !ended;) {
+        const std::int64_t got =
+            reader_.ReadAt(at, block.data(), static_cast<std::int64_t>(block.size()));
+        if (got <= 0) break;
+        std::string_view bytes(block.data(), static_cast<std::size_t>(got));
+        while (!bytes.empty()) {
+            const std::size_t stop = bytes.find_first_of("\t\n");
+            const std::string_view piece = bytes.substr(0, stop);
+            std::string& into = fields[field];
+            const std::size_t room = keep - std::min(keep, into.size());
+            into.append(piece.substr(0, room));
+            cut[field] = cut[field] || piece.size() > room;
+            if (stop == std::string_view::npos) break;
+            if (bytes[stop] == '\n') {
+                ended = true;
+                break;
+            }
+            if (field + 1 < fields.size()) ++field;
+            bytes.remove_prefix(stop + 1);
+        }
+        at += got;
+        if (block.size() < kLongReadBytes) block.resize(kLongReadBytes);
+    }
+    const auto text = [&](std::size_t i, bool& wasCut) {
+        wasCut = CutEscaped(fields[i], maxBytes) || cut[i];
+        return UnescapeField(fields[i]);
+    };
+    bool timeCut = false;
+    shown.record.time = text(0, timeCut);
+    shown.record.entry = text(1, shown.entryCut);
+    shown.record.postfix = text(2, shown.postfixCut);
+    shown.record.failed = fields[3] == "!";
+    shown.record.result = text(4, shown.resultCut);
+    return shown;
+}
+
+HistoryStore::Before HistoryStore::RowsBefore(std::size_t row) const {
+    const Place place = Locate(row);
+    if (place.unsaved) return {row - place.index, place.index};
+    return {place.index, row - place.index};
+}
+
+HistoryStore::Split HistoryStore::SplitRows(std::vector<RowRange> rows) const {
+    std::sort(rows.begin(), rows.end(),
+              [](const RowRange& a, const RowRange& b) { return a.first < b.first; });
+    Split split;
+    split.unsaved.assign(unsaved_.size(), false);
+    std::size_t done = 0;
+    for (const RowRange& range : rows) {
+        const std::size_t first = std::max(range.first, done);
+        const std::size_t end = std::min(range.last + 1, size());
+        if (first >= end) continue;
+        done = end;
+        const Before from = RowsBefore(first);
+        const Before to = RowsBefore(end);
+        for (std::size_t j = from.unsaved; j < to.unsaved; ++j) split.unsaved[j] = true;
+        if (from.lines == to.lines) continue;
+        if (!split.lines.empty() && split.lines.back().second == from.lines) {
+            split.lines.back().second = to.lines;
+        } else {
+            split.lines.emplace_back(from.lines, to.lines);
+        }
+    }
+    return split;
+}
+
+void HistoryStore::DropUnsaved(const Split& split) {
+    std::vector<Unsaved> kept;
+    for (std::size_t j = 0; j < unsaved_.size(); ++j) {
+        if (split.unsaved[j]) continue;
+        // It keeps its place after the file rows that stay.
+        std::size_t after = unsaved_[j].afterFileRows;
+        for (const auto& [first, end] : split.lines) {
+            if (first < unsaved_[j].afterFileRows) {
+                after -= std::min(end, unsaved_[j].afterFileRows) - first;
+            }
+        }
+        kept.push_back({after, std::move(unsaved_[j].record)});
+    }
+    unsaved_ = std::move(kept);
+}
+
+bool HistoryStore::Dropped(const Split& split, std::size_t line) {
+    const auto range =
+        std::upper_bound(split.lines.begin(), split.lines.end(), line,
+                         [](std::size_t row, const std::pair<std::size_t, std::size_t>& r) {
+                             return row < r.first;
+                         });
+    return range != split.lines.begin() && line < std::prev(range)->second;
+}
+
+HistoryStore::Removal HistoryStore::Rewrite(const Split& split, const Progress& progress) {
+    // Every listed line is met in file order as the rewrite streams by; the
+    // ones that stay are indexed where they land.
+    LineIndex kept;
+    std::size_t row = 0;
+    auto range = split.lines.begin();
+    std::int64_t shift = 0;
+    bool strayed = false;
+    RewriteRequest request;
+    request.listedId = fileId_;
+    request.listedEnd = readUpTo_;
+    request.drop = [&](std::int64_t start) {
+        // A listed line that starts no line here: the index is not of this file.
+        for (; row < lines_.size() && lines_[row] < start; ++row) strayed = true;
+        if (row == lines_.size() || lines_[row] != start) return false;
+        while (range != split.lines.end() && range->second <= row) ++range;
+        const bool drop = range != split.lines.end() && row >= range->first;
+        if (!drop) kept.push_back(start - shift);
+        ++row;
+        return drop;
+    };
+    request.dropped = [&](std::int64_t, std::int64_t length) { shift += length; };
+    request.check = [&]() -> std::string {
+        if (strayed || row != lines_.size()) {
+            return "cannot rewrite " + path_ + ": its lines are not where they were read";
+        }
+        return {};
+    };
+    request.progress = progress;
+    RewriteOutcome outcome = RewriteFile(path_, request);
+    if (outcome.changedSinceListed) {
+        Reindex();
+        return Removal::kListChanged;
+    }
+    if (!outcome.rewritten) {
+        rewriteProblem_ = std::move(outcome.error);
+        return Removal::kListOnly;
+    }
+    DropUnsaved(split);
+    lines_ = std::move(kept);
+    fileId_ = outcome.id;
+    readUpTo_ -= shift;
+    reader_ = FileReader();
+    // What others appended meanwhile, and the new file to read rows from.
+    Refresh();
+    return Removal::kRemoved;
+}
+
+HistoryStore::Removal HistoryStore::Remove(std::vector<RowRange> rows, const Progress& progress) {
+    rewriteProblem_.clear();
+    const Split split = SplitRows(std::move(rows));
+    ++generation_;
+    if (path_.empty() || split.lines.empty() || !loaded_) {
+        DropUnsaved(split);
+        return Removal::kRemoved;
+    }
+    const Removal removal = Rewrite(split, progress);
+    if (removal == Removal::kListOnly) {
+        // The file stays whole; the rows leave the list all the same.
+        LineIndex kept;
+        for (std::size_t line = 0; line < lines_.size(); ++line) {
+            if (!Dropped(split, line)) kept.push_back(lines_[line]);
+        }
+        DropUnsaved(split);
+        lines_ = std::move(kept);
+    }
+    return removal;
+}
+
+HistoryStore::Removal HistoryStore::Clear(const Progress& progress) {
+    if (size() == 0) return Removal::kRemoved;
+    return Remove({{0, size() - 1}}, progress);
 }
 
 }  // namespace history

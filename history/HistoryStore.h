@@ -2,16 +2,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "history/HistoryFile.h"
+#include "history/LineIndex.h"
 #include "history/RecordFormat.h"
 
 // The records a history window lists, oldest first, and the file behind
-// them. Records are kept as their file lines and parsed only when asked for,
-// so a list of a million costs one scan to load.
+// them. A record in the file is known by where its line starts in that file
+// (an index of a few bytes a record) and read from the file only when asked
+// for; a record the file does not hold (not saved, or no file) is kept
+// whole. Nothing is read or kept before the first Refresh, so a window never
+// opened costs nothing.
 namespace history {
 
 class HistoryStore {
@@ -25,32 +30,67 @@ public:
     HistoryStore& operator=(const HistoryStore&) = delete;
 
     // Brings in what the file holds and the list does not: the whole file
-    // the first time (records added before stay, in file order), later what
-    // other processes appended since. A file replaced or shortened since is
-    // read again in full. Never throws except std::bad_alloc.
+    // the first time (records added before that stay, after the file's), later
+    // what other processes appended since. A file replaced or shortened since
+    // is indexed again in full. Never throws except std::bad_alloc; the list
+    // is as it was when that is thrown.
     void Refresh();
 
     // Appends `record` to the file, on disk before this returns, and to the
-    // list (before the first Refresh, only when it is not on disk: the
-    // Refresh reads it). When it cannot be saved it is kept in the list all
-    // the same and the reason is noted (SaveProblem). When another process
-    // holds the file's lock for over kLockWait, it waits in the list and is
-    // saved before the next record, in order (or when the store goes), and
-    // the reason is noted until then. Never throws except std::bad_alloc.
+    // list once the file has been read (with what others appended since).
+    // When it cannot be saved it is kept in the list all the same and the
+    // reason is noted (SaveProblem). When another process holds the file's
+    // lock for over kLockWait, it waits in the list and is saved before the
+    // next record, in order (or when the store goes), and the reason is noted
+    // until then. Never throws except std::bad_alloc.
     void Add(const Record& record);
 
-    std::size_t size() const { return rows_.size(); }
-    // The record in row `row` (< size()). Never throws except std::bad_alloc.
-    Record At(std::size_t row) const;
+    std::size_t size() const { return lines_.size() + unsaved_.size(); }
+    // The whole record in row `row` (< size()); nullopt when its line can no
+    // longer be read back (the file was changed by a program that does not
+    // lock it). Never throws except std::bad_alloc.
+    std::optional<Record> At(std::size_t row) const;
 
-    // Removes the rows (each < size()) from the list and the file, which is
-    // rewritten atomically. A file that holds lines this program cannot read
-    // is not rewritten: the rows go from the list only, and false is
-    // returned with the reason in RewriteProblem(). Never throws except
-    // std::bad_alloc.
-    bool Remove(std::vector<std::size_t> rows);
-    // Remove of every row.
-    bool Clear();
+    // The record in row `row` as a list shows it: each text field cut to at
+    // most `maxBytes` bytes (whole characters), read from a long line
+    // without holding it. Never throws except std::bad_alloc.
+    struct Shown {
+        Record record;
+        bool entryCut = false;
+        bool postfixCut = false;
+        bool resultCut = false;
+    };
+    Shown ShownAt(std::size_t row, std::size_t maxBytes) const;
+
+    // Rows `first` to `last`, both included.
+    struct RowRange {
+        std::size_t first;
+        std::size_t last;
+    };
+    // Bytes streamed so far and in all, during a long rewrite.
+    using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+    enum class Removal {
+        // Gone from the list and from the file.
+        kRemoved,
+        // Gone from the list only; RewriteProblem() says why the file stays.
+        kListOnly,
+        // Nothing removed: another program rewrote the file since it was
+        // listed, so the rows may name other records. The list is read again.
+        kListChanged,
+    };
+    // Removes the rows (each < size()) from the list and their lines from the
+    // file, which is streamed into its replacement atomically, keeping what
+    // other processes appended meanwhile. A file that holds lines this
+    // program cannot read is not rewritten. Never throws except
+    // std::bad_alloc and what `progress` throws.
+    Removal Remove(std::vector<RowRange> rows, const Progress& progress = {});
+    // Remove of every listed row; records others appended since stay.
+    Removal Clear(const Progress& progress = {});
+
+    // Changes whenever rows may have moved or gone (not when rows are only
+    // added at the end), so a view knows to lay out again.
+    std::uint64_t Generation() const { return generation_; }
 
     bool SessionOnly() const { return path_.empty(); }
     const std::string& Path() const { return path_; }
@@ -65,50 +105,65 @@ public:
     std::size_t SkippedLines() const { return skipped_; }
 
 private:
-    struct Row {
-        std::size_t arenaAt;
-        std::size_t length;
-        // Where the line starts in the file; -1 for a record only in memory,
-        // kWaitingForLock for one to save once the lock is had.
-        std::int64_t fileAt;
+    // A record the file does not hold, listed after the first
+    // `afterFileRows` of the file's.
+    struct Unsaved {
+        std::size_t afterFileRows;
+        Record record;
+        // Kept out by another process's lock: saved with the next record.
+        bool waiting = false;
     };
-    static constexpr std::int64_t kWaitingForLock = -2;
-    struct Scan {
-        std::vector<Row> rows;
-        std::size_t skipped = 0;
-        // The end of the last whole line, where the next read starts.
-        std::int64_t end = 0;
+    struct Place {
+        bool unsaved;
+        // Into unsaved_, or into lines_.
+        std::size_t index;
     };
+    Place Locate(std::size_t row) const;
+    // Where row ranges fall: ranges of lines_ [first, end), and unsaved_ rows.
+    struct Split {
+        std::vector<std::pair<std::size_t, std::size_t>> lines;
+        std::vector<bool> unsaved;
+    };
+    Split SplitRows(std::vector<RowRange> rows) const;
+    static bool Dropped(const Split& split, std::size_t line);
+    // How many file rows and unsaved rows stand before row `row` (<= size()).
+    struct Before {
+        std::size_t lines;
+        std::size_t unsaved;
+    };
+    Before RowsBefore(std::size_t row) const;
+    void DropUnsaved(const Split& split);
 
-    std::string_view LineOf(const Row& row) const;
-    // The records of `bytes`, which start at `base` in the file and at
-    // `arenaAt` in the arena; lines at `skip` offsets are left out.
-    static Scan ScanLines(std::string_view bytes, std::int64_t base, std::size_t arenaAt,
-                          const std::set<std::int64_t>& skip);
-    // The whole file's bytes become the arena, the rows its records, followed
-    // by the records only in memory.
-    void ReplaceFileRows(std::string bytes, FileId id);
-    // Records other processes appended since the last read, in file order.
-    void MergeAppended(std::string_view bytes);
+    // Indexes the lines from `from` to `to` of `reader` onto `lines`.
+    static bool IndexLines(const FileReader& reader, std::int64_t from, std::int64_t to,
+                           LineIndex& lines, std::size_t& skipped, std::int64_t& end);
+    // The same from the start to `size`, a long file in parts at once.
+    static bool IndexInParts(const FileReader& reader, std::int64_t size, LineIndex& lines,
+                             std::size_t& skipped, std::int64_t& end);
+    void Reindex();
+    bool ReadLine(std::int64_t start, std::string& line) const;
+    Removal Rewrite(const Split& split, const Progress& progress);
     // Appends the rows waiting for the lock and then `line` (empty: none) in
-    // one write; returns where `line` starts in the file, -1 when it is not
-    // saved, kWaitingForLock when it waits with the others.
-    std::int64_t SaveAfterWaiting(std::string_view line);
+    // one write. Rows saved leave unsaved_ (`savedWaiting` says whether any
+    // did); rows that cannot be saved stay, waiting again only when the lock
+    // was held.
+    AppendOutcome SaveAfterWaiting(std::string_view line, bool& savedWaiting);
 
     std::string path_;
-    std::string arena_;
-    std::vector<Row> rows_;
     bool loaded_ = false;
+    LineIndex lines_;
+    std::vector<Unsaved> unsaved_;
+    // The file the index is of, open, and the end of its last whole line.
+    FileReader reader_;
     FileId fileId_;
     std::int64_t readUpTo_ = 0;
-    // Offsets of this session's records appended since the last read.
-    std::set<std::int64_t> ownSinceRead_;
+    std::uint64_t generation_ = 0;
     std::size_t skipped_ = 0;
     std::string saveProblem_;
     // Some rows may wait for the lock (a flag, so "=" scans no rows else).
     bool waiting_ = false;
-    // The problem is a lock held too long, which goes once the rows waiting
-    // for it are saved.
+    // The save problem is a lock held too long, which goes once the rows
+    // waiting for it are saved.
     bool waitingProblem_ = false;
     std::string readProblem_;
     std::string rewriteProblem_;

@@ -48,15 +48,6 @@ bool IsEscapedField(std::string_view field) {
     return true;
 }
 
-std::string Unescape(std::string_view field) {
-    std::string out;
-    out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        out += field[i] == '\\' ? Unescaped(field[++i]) : field[i];
-    }
-    return out;
-}
-
 bool IsDigits(std::string_view text) {
     for (const char c : text) {
         if (c < '0' || c > '9') return false;
@@ -107,6 +98,15 @@ std::optional<std::array<std::string_view, kFieldCount>> Fields(std::string_view
 
 }  // namespace
 
+std::string UnescapeField(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        out += field[i] == '\\' ? Unescaped(field[++i]) : field[i];
+    }
+    return out;
+}
+
 std::string FormatLine(const Record& record) {
     std::string line;
     line.reserve(record.time.size() + record.entry.size() + record.postfix.size() +
@@ -140,8 +140,8 @@ std::optional<Record> ParseLine(std::string_view line) {
     if (!IsRecordLine(line)) return std::nullopt;
     const auto fields = Fields(line);
     const auto& [time, entry, postfix, kind, result] = *fields;
-    return Record{std::string(time), Unescape(entry), Unescape(postfix), kind == kErrorKind,
-                  Unescape(result)};
+    return Record{std::string(time), UnescapeField(entry), UnescapeField(postfix),
+                  kind == kErrorKind, UnescapeField(result)};
 }
 
 std::string FormatTime(const LocalTime& time) {

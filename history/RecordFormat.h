@@ -63,6 +63,10 @@ struct LocalTime {
 // fields can hold. Never throws except std::bad_alloc.
 std::string FormatTime(const LocalTime& time);
 
+// The text of a field as written in a line, escapes undone. `field` ends in
+// no unfinished escape. Never throws except std::bad_alloc.
+std::string UnescapeField(std::string_view field);
+
 // The present local time as the time field writes it.
 std::string LocalTimeNow();
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the calculator and its tests for Windows x64 with MinGW-w64
 # and runs them with ctest under Wine: the engine's, the golden table's, the
-# history's format and file tests, the window's (offscreen), and the
-# deployed calculator.exe in a real window.
+# history's format and file tests, the window's (offscreen), the deployed
+# calculator.exe in a real window, and the installer (NSIS), installed, run
+# and uninstalled in a fresh prefix.
 #
 # Everything stays in build/: GMP and MPFR in build/mingw-deps and Qt in
 # build/mingw-qt (each built once),
@@ -10,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 fonts-wine fonts-noto-cjk fonts-liberation googletest
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 fonts-wine fonts-noto-cjk fonts-liberation googletest nsis
 scripts/build-mingw-deps.sh
 scripts/build-mingw-qt.sh
 scripts/build.sh windows

@@ -46,11 +46,11 @@ QTableWidget* KeyTable(const QList<KeyHelpRow>& rows, QWidget* parent) {
 }  // namespace
 
 QString AboutText() {
-    const QString homepage = QString::fromLatin1(calc::identity::kHomepage);
-    return QStringLiteral("<b>%1</b> %2<br>授權：%3<br>首頁：<a href=\"%4\">%4</a>")
+    // No homepage until the project has one that resolves.
+    return QStringLiteral("<b>%1</b> %2<br>授權：%3")
         .arg(QString::fromUtf8(calc::identity::kDisplayName),
              QString::fromLatin1(calc::identity::kVersion),
-             QString::fromLatin1(calc::identity::kLicense), homepage.toHtmlEscaped());
+             QString::fromLatin1(calc::identity::kLicense));
 }
 
 void ShowAboutBox(QWidget* parent) { QMessageBox::about(parent, AboutActionText(), AboutText()); }

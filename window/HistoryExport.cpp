@@ -14,7 +14,10 @@ QString ExportHistory(const history::HistoryStore& store, const QString& path) {
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     file.write(ExportHeaderLine().toUtf8());
     for (std::size_t row = 0; row < store.size(); ++row) {
-        const std::string line = history::FormatLine(store.At(row));
+        // A row the file no longer holds as it was is left out.
+        const auto record = store.At(row);
+        if (!record) continue;
+        const std::string line = history::FormatLine(*record);
         if (file.write(line.data(), static_cast<qint64>(line.size())) !=
             static_cast<qint64>(line.size())) {
             const QString why = file.errorString();

@@ -13,74 +13,140 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "history/HistoryStore.h"
 #include "window/HistoryExport.h"
+#include "window/HistoryListView.h"
 #include "window/ResultShown.h"
 #include "window/UserSettings.h"
 #include "window/WindowTexts.h"
 
 namespace {
 
+// How much of each field a row and its tooltip show: a little more than a
+// wide row holds, so the view elides, and no record costs more to lay out.
+constexpr std::size_t kShownBytes = 256;
+// Rows kept laid out as text; a screenful is far fewer.
+constexpr std::size_t kCachedRows = 2048;
+
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A field as the row shows it: a control or bidi character another program
+// wrote into the file is named by its code, as the refusal box does, so
+// it cannot hide or turn round the text around it.
+QString Spelled(const std::string& text, bool cut) {
+    QString shown;
+    for (const char32_t c : FromUtf8(text).toStdU32String()) {
+        if (c >= 0x20 && c < 0x7f) {
+            shown += QChar(static_cast<char16_t>(c));
+        } else {
+            shown += SpelledCharacter(c);
+        }
+    }
+    if (cut) shown += QChar(0x2026);
+    return shown;
+}
+
 }  // namespace
 
-// The store's rows as a list model: a row is parsed only when the view asks
-// for it, so a million records cost nothing until they scroll into view.
+// The store's rows as a list model: a row is read and laid out only when
+// the view asks for it, each field cut to what a row can show, so a million
+// records, or one of ten million symbols, cost what a screenful does.
 class HistoryModel : public QAbstractListModel {
 public:
+    // `result` gives a record's result as the list shows it.
     HistoryModel(const std::unique_ptr<history::HistoryStore>& listed,
-                 std::function<QString(const history::Record&)> line, QObject* parent)
-        : QAbstractListModel(parent), store(listed), lineOf(std::move(line)) {}
+                 std::function<std::string(const history::Record&)> result, QObject* parent)
+        : QAbstractListModel(parent),
+          store(listed),
+          resultShown(std::move(result)),
+          generation(listed->Generation()) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(store->size());
+        return parent.isValid() ? 0 : static_cast<int>(rows);
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount()) return {};
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-        const history::Record record = store->At(static_cast<std::size_t>(index.row()));
-        if (role == Qt::DisplayRole) return lineOf(record);
-        return QStringLiteral("後序表示法：%1\n時間：%2")
-            .arg(FromUtf8(record.postfix), FromUtf8(record.time));
+        try {
+            const Shown& shown = ShownRow(static_cast<std::size_t>(index.row()));
+            return role == Qt::DisplayRole ? shown.line : shown.tip;
+        } catch (const std::bad_alloc&) {
+            // A row that cannot be laid out now stays blank; painting goes on.
+            return {};
+        }
     }
 
-    // Runs `change`, which appends one row to the store.
-    template <class Change>
-    void Append(Change change) {
-        const int row = rowCount();
-        beginInsertRows({}, row, row);
-        change();
-        endInsertRows();
+    // Follows the store after it changed: rows added at the end are
+    // inserted, anything else lays the list out again.
+    void Sync() {
+        if (store->Generation() != generation || store->size() < rows) {
+            beginResetModel();
+            generation = store->Generation();
+            rows = store->size();
+            cache.clear();
+            endResetModel();
+        } else if (store->size() > rows) {
+            beginInsertRows({}, static_cast<int>(rows), static_cast<int>(store->size() - 1));
+            rows = store->size();
+            endInsertRows();
+        }
     }
 
-    // Runs `change`, which may change any row of the store.
-    template <class Change>
-    void Reset(Change change) {
+    // The store was replaced: everything is listed again.
+    void Renew() {
         beginResetModel();
-        change();
+        generation = store->Generation();
+        rows = store->size();
+        cache.clear();
         endResetModel();
     }
 
-    // The rows are shown anew, as they are.
+    // The rows are shown anew, as the settings now show them.
     void ShowAgain() {
-        if (rowCount() != 0) emit dataChanged(index(0), index(rowCount() - 1));
+        cache.clear();
+        if (rows != 0) emit dataChanged(index(0), index(static_cast<int>(rows) - 1));
     }
 
 private:
-    // The window may give it a store of another mode: the pointer is followed.
+    struct Shown {
+        QString line;
+        QString tip;
+    };
+
+    const Shown& ShownRow(std::size_t row) const {
+        if (const auto found = cache.find(row); found != cache.end()) return found->second;
+        if (cache.size() >= kCachedRows) cache.clear();
+        const history::HistoryStore::Shown record = store->ShownAt(row, kShownBytes);
+        Shown shown;
+        // A cut result is shown as it stands: rounding needs all of it.
+        const std::string result =
+            record.resultCut ? record.record.result : resultShown(record.record);
+        shown.line = Spelled(record.record.entry, record.entryCut) + QStringLiteral(" = ") +
+                     Spelled(result, record.resultCut);
+        shown.tip = QStringLiteral("後序表示法：%1\n時間：%2")
+                        .arg(Spelled(record.record.postfix, record.postfixCut),
+                             Spelled(record.record.time, false));
+        return cache.emplace(row, std::move(shown)).first->second;
+    }
+
+    // The window gives it another store when the mode changes.
     const std::unique_ptr<history::HistoryStore>& store;
-    std::function<QString(const history::Record&)> lineOf;
+    std::function<std::string(const history::Record&)> resultShown;
+    std::size_t rows = 0;
+    std::uint64_t generation;
+    mutable std::unordered_map<std::size_t, Shown> cache;
 };
 
 THistoryWindow::THistoryWindow(const std::string& path, QWidget* calculator)
@@ -105,12 +171,25 @@ void THistoryWindow::Record(const std::string& entry, const std::string& postfix
         store->Add(record);
         return;
     }
-    model->Append([&] { store->Add(record); });
+    store->Add(record);
+    model->Sync();
     ShowNotice();
     list->scrollToBottom();
 }
 
-void THistoryWindow::Open() {
+void THistoryWindow::Open() { Guarded(&THistoryWindow::OpenUnguarded); }
+
+void THistoryWindow::Guarded(void (THistoryWindow::*action)()) {
+    try {
+        (this->*action)();
+    } catch (const std::bad_alloc&) {
+        // The store keeps what it had; the list follows whatever it has now.
+        if (model != nullptr) model->Sync();
+        emit OutOfMemory();
+    }
+}
+
+void THistoryWindow::OpenUnguarded() {
     FollowSettings();
     if (isVisible()) {
         raise();
@@ -118,7 +197,8 @@ void THistoryWindow::Open() {
         return;
     }
     if (model == nullptr) BuildWidgets();
-    model->Reset([&] { store->Refresh(); });
+    store->Refresh();
+    model->Sync();
     ShowNotice();
     if (lastGeometry.isEmpty()) {
         PlaceBesideMainWindow();
@@ -139,13 +219,11 @@ void THistoryWindow::hideEvent(QHideEvent* event) {
 
 void THistoryWindow::BuildWidgets() {
     model = new HistoryModel(
-        store, [this](const history::Record& record) { return LineOf(record, true); }, this);
-    list = new QListView(this);
+        store, [this](const history::Record& record) { return ResultText(record, true); }, this);
+    list = new HistoryListView(this);
     list->setObjectName(QStringLiteral("HistoryList"));
     list->setAccessibleName(QStringLiteral("歷史紀錄"));
     list->setModel(model);
-    // Uniform rows let the view lay out a million without asking each.
-    list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     notice = new QLabel(this);
@@ -180,7 +258,7 @@ void THistoryWindow::WireActions() {
         auto* action = new QAction(caption, list);
         action->setShortcuts(item.keys);
         action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, this, item.run);
+        connect(action, &QAction::triggered, this, [this, run = item.run] { Guarded(run); });
         list->addAction(action);
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QString::fromLatin1(item.name));
@@ -194,10 +272,10 @@ void THistoryWindow::WireActions() {
     exportAction->setObjectName(QStringLiteral("ExportAction"));
     exportAction->setShortcut(QKeySequence::Save);
     exportAction->setShortcutContext(Qt::WidgetShortcut);
-    connect(exportAction, &QAction::triggered, this, &THistoryWindow::Export);
+    connect(exportAction, &QAction::triggered, this, [this] { Guarded(&THistoryWindow::Export); });
     list->addAction(exportAction);
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(list, &QListView::doubleClicked, this, &THistoryWindow::Recall);
+    connect(list, &QListView::doubleClicked, this, [this] { Guarded(&THistoryWindow::Recall); });
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 
     auto* close = new QAction(this);
@@ -230,6 +308,10 @@ void THistoryWindow::ShowNotice() {
         lines << QStringLiteral("紀錄檔中有 %1 行無法讀取，已略過；檔案保持原樣。")
                      .arg(store->SkippedLines());
     }
+    if (listedAgain) {
+        lines << QStringLiteral(
+            "另一個計算機在這段期間改動了紀錄檔，清單已重新讀取，沒有刪除任何紀錄；請再選一次。");
+    }
     if (!store->RewriteProblem().empty()) {
         lines << QStringLiteral("刪除的紀錄只從這個視窗移除：%1。")
                      .arg(FromUtf8(store->RewriteProblem()));
@@ -252,15 +334,18 @@ void THistoryWindow::PlaceBesideMainWindow() {
     move(at);
 }
 
-std::vector<std::size_t> THistoryWindow::SelectedRows() const {
-    std::vector<std::size_t> rows;
-    for (const QModelIndex& index : list->selectionModel()->selectedRows()) {
-        rows.push_back(static_cast<std::size_t>(index.row()));
+std::vector<history::HistoryStore::RowRange> THistoryWindow::SelectedRows() const {
+    std::vector<history::HistoryStore::RowRange> rows;
+    for (const QItemSelectionRange& range : list->selectionModel()->selection()) {
+        rows.push_back(
+            {static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom())});
     }
     if (rows.empty() && HasCurrentRow()) {
-        rows.push_back(static_cast<std::size_t>(list->currentIndex().row()));
+        const auto row = static_cast<std::size_t>(list->currentIndex().row());
+        rows.push_back({row, row});
     }
-    std::sort(rows.begin(), rows.end());
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     return rows;
 }
 
@@ -268,28 +353,65 @@ bool THistoryWindow::HasCurrentRow() const { return list->currentIndex().isValid
 
 void THistoryWindow::Recall() {
     if (!HasCurrentRow()) return;
-    emit RecallRequested(
-        FromUtf8(store->At(static_cast<std::size_t>(list->currentIndex().row())).entry));
+    if (const auto record = store->At(static_cast<std::size_t>(list->currentIndex().row()))) {
+        emit RecallRequested(FromUtf8(record->entry));
+    }
 }
 
 void THistoryWindow::InsertResult() {
     if (!HasCurrentRow()) return;
-    emit InsertRequested(
-        ResultOf(store->At(static_cast<std::size_t>(list->currentIndex().row())), false));
+    if (const auto record = store->At(static_cast<std::size_t>(list->currentIndex().row()))) {
+        emit InsertRequested(FromUtf8(ResultText(*record, false)));
+    }
 }
 
 void THistoryWindow::CopySelected() {
-    QStringList lines;
-    for (const std::size_t row : SelectedRows()) lines << LineOf(store->At(row), false);
-    if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    std::string text;
+    for (const auto& range : SelectedRows()) {
+        for (std::size_t row = range.first; row <= range.last; ++row) {
+            const auto record = store->At(row);
+            if (!record) continue;
+            if (!text.empty()) text += '\n';
+            text += record->entry + " = " + ResultText(*record, false);
+        }
+    }
+    if (!text.empty()) QGuiApplication::clipboard()->setText(FromUtf8(text));
+}
+
+template <class Rewrite>
+void THistoryWindow::RewriteShowingProgress(Rewrite rewrite) {
+    if (rewriting) return;
+    rewriting = true;
+    // Shown only once the rewrite takes a while; while it shows, the windows
+    // repaint and no "=" can reach the file this rewrite holds locked.
+    QProgressDialog progress(QStringLiteral("正在改寫歷史紀錄檔…"), QString(), 0, 1000, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(100);
+    progress.setAutoReset(false);
+    const auto report = [&progress](std::int64_t done, std::int64_t total) {
+        progress.setValue(static_cast<int>(done * 1000 / std::max<std::int64_t>(total, 1)));
+    };
+    history::HistoryStore::Removal removal{};
+    try {
+        removal = rewrite(report);
+    } catch (...) {
+        rewriting = false;
+        throw;
+    }
+    rewriting = false;
+    listedAgain = removal == history::HistoryStore::Removal::kListChanged;
+    model->Sync();
+    ShowNotice();
 }
 
 void THistoryWindow::DeleteSelected() {
     if (SelectedRows().empty()) return;
-    const std::vector<std::size_t> rows = WithRowsBeyondTheBound(SelectedRows());
-    model->Reset([&] { store->Remove(rows); });
-    ShowNotice();
-    if (store->size() != 0) SelectRow(std::min(rows.front(), store->size() - 1));
+    const auto rows = WithRowsBeyondTheBound(SelectedRows());
+    RewriteShowingProgress([&](const auto& report) { return store->Remove(rows, report); });
+    if (store->size() != 0 && !listedAgain)
+        SelectRow(std::min(rows.front().first, store->size() - 1));
 }
 
 void THistoryWindow::ClearAll() {
@@ -299,25 +421,27 @@ void THistoryWindow::ClearAll() {
         QStringLiteral("要清除全部 %1 筆歷史紀錄嗎？清除後無法復原。").arg(store->size()),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return;
-    model->Reset([&] { store->Clear(); });
-    ShowNotice();
+    RewriteShowingProgress([&](const auto& report) { return store->Clear(report); });
+}
+
+void THistoryWindow::SelectRow(std::size_t row) {
+    const QModelIndex index = model->index(static_cast<int>(row));
+    list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    list->scrollTo(index);
 }
 
 void THistoryWindow::UseSettings(const UserSettings& now) {
     settings = &now;
     connect(&now, &UserSettings::Changed, this, [this] {
-        if (model != nullptr) model->ShowAgain();
+        if (model == nullptr) return;
+        model->ShowAgain();
+        ShowNotice();
     });
 }
 
-QString THistoryWindow::ResultOf(const history::Record& record, bool grouped) const {
-    // An error message is shown as it stands.
-    if (record.failed || settings == nullptr) return FromUtf8(record.result);
-    return FromUtf8(ShownResult(record.result, settings->Current(), grouped));
-}
-
-QString THistoryWindow::LineOf(const history::Record& record, bool grouped) const {
-    return FromUtf8(record.entry) + QStringLiteral(" = ") + ResultOf(record, grouped);
+std::string THistoryWindow::ResultText(const history::Record& record, bool grouped) const {
+    if (record.failed || settings == nullptr) return record.result;
+    return ShownResult(record.result, settings->Current(), grouped);
 }
 
 void THistoryWindow::SetMode(settings::HistoryMode now) {
@@ -325,15 +449,10 @@ void THistoryWindow::SetMode(settings::HistoryMode now) {
     mode = now;
     // "This session" and "never" neither read nor write the file.
     const std::string place = mode == settings::HistoryMode::kAlways ? filePath : std::string();
-    const auto replace = [&] { store = std::make_unique<history::HistoryStore>(place); };
-    if (model == nullptr) {
-        replace();
-        return;
-    }
-    model->Reset([&] {
-        replace();
-        if (isVisible()) store->Refresh();
-    });
+    store = std::make_unique<history::HistoryStore>(place);
+    if (model == nullptr) return;
+    if (isVisible()) store->Refresh();
+    model->Renew();
     ShowNotice();
 }
 
@@ -346,26 +465,31 @@ int THistoryWindow::KeepLast() const {
     return settings->Current().keepLast;
 }
 
-std::vector<std::size_t> THistoryWindow::WithRowsBeyondTheBound(
-    std::vector<std::size_t> rows) const {
+std::vector<history::HistoryStore::RowRange> THistoryWindow::WithRowsBeyondTheBound(
+    std::vector<history::HistoryStore::RowRange> rows) const {
     const int keep = KeepLast();
     if (keep == 0) return rows;
-    // Of the rows that stay, the oldest beyond the bound go too.
-    const std::size_t staying = store->size() - rows.size();
+    std::size_t selected = 0;
+    for (const auto& range : rows) selected += range.last - range.first + 1;
+    // Of the rows that stay, the oldest beyond the bound go too: they are
+    // taken from the gaps between the selected ranges, oldest first.
+    const std::size_t staying = store->size() - selected;
     std::size_t beyond =
         staying > static_cast<std::size_t>(keep) ? staying - static_cast<std::size_t>(keep) : 0;
-    std::vector<std::size_t> all;
+    std::vector<history::HistoryStore::RowRange> all;
     std::size_t next = 0;
-    for (std::size_t row = 0; row < store->size() && beyond != 0; ++row) {
-        if (next < rows.size() && rows[next] == row) {
-            ++next;
-            continue;
+    for (const auto& range : rows) {
+        if (beyond != 0 && range.first > next) {
+            const std::size_t take = std::min(beyond, range.first - next);
+            all.push_back({next, next + take - 1});
+            beyond -= take;
         }
-        all.push_back(row);
-        --beyond;
+        next = range.last + 1;
     }
+    if (beyond != 0) all.push_back({next, next + beyond - 1});
     all.insert(all.end(), rows.begin(), rows.end());
-    std::sort(all.begin(), all.end());
+    std::sort(all.begin(), all.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     return all;
 }
 
@@ -393,10 +517,4 @@ void THistoryWindow::Export() {
         QMessageBox::warning(this, ExportHistoryTitleText(),
                              ExportHistoryFailedText(target, problem));
     }
-}
-
-void THistoryWindow::SelectRow(std::size_t row) {
-    const QModelIndex index = model->index(static_cast<int>(row));
-    list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    list->scrollTo(index);
 }

@@ -4,7 +4,9 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "history/HistoryStore.h"
 #include "settings/Settings.h"
 
 class HistoryModel;
@@ -12,11 +14,6 @@ class QLabel;
 class QListView;
 class QPushButton;
 class UserSettings;
-
-namespace history {
-class HistoryStore;
-struct Record;
-}  // namespace history
 
 // The history window 歷史紀錄 beside the calculator: every "=" that
 // calculated, oldest first, one "entry = result" line each. It records from
@@ -57,35 +54,44 @@ signals:
     void RecallRequested(const QString& entry);
     // This result goes at the end of the calculator's entry, as a paste.
     void InsertRequested(const QString& result);
+    // Opening, Delete, clear or Copy ran out of memory and changed nothing
+    // it had not finished; the calculator says so.
+    void OutOfMemory();
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Runs one of the window's actions; running out of memory ends only it.
+    void Guarded(void (THistoryWindow::*action)());
+    void OpenUnguarded();
     void BuildWidgets();
     void WireActions();
     void ShowNotice();
     void PlaceBesideMainWindow();
-    // The selected rows, in order; the current row when none is selected.
-    std::vector<std::size_t> SelectedRows() const;
+    // The selected rows as ranges; the current row when none is selected.
+    std::vector<history::HistoryStore::RowRange> SelectedRows() const;
+    // Runs a rewrite, with its progress shown once it takes a while.
+    template <class Rewrite>
+    void RewriteShowingProgress(Rewrite rewrite);
     bool HasCurrentRow() const;
     void Recall();
     void InsertResult();
     void CopySelected();
     void DeleteSelected();
     void ClearAll();
+    void SelectRow(std::size_t row);
     void Export();
-    // With a bound on the records kept, the oldest rows beyond it that a
-    // rewrite removing `rows` takes along.
-    std::vector<std::size_t> WithRowsBeyondTheBound(std::vector<std::size_t> rows) const;
+    // With a bound on the records kept, `rows` and the oldest other rows
+    // beyond the bound, which the rewrite removing `rows` takes along.
+    std::vector<history::HistoryStore::RowRange> WithRowsBeyondTheBound(
+        std::vector<history::HistoryStore::RowRange> rows) const;
     int KeepLast() const;
     // The mode the settings ask for, before anything is read or written.
     void FollowSettings();
-    void SelectRow(std::size_t row);
-
-    // The record's line as the list shows it, or as a copy takes it.
-    QString LineOf(const history::Record& record, bool grouped) const;
-    QString ResultOf(const history::Record& record, bool grouped) const;
+    // A record's result as the settings show it (a message as it stands);
+    // a copy and an insert take it without digit groups.
+    std::string ResultText(const history::Record& record, bool grouped) const;
 
     QWidget* mainWindow;
     const UserSettings* settings = nullptr;
@@ -97,5 +103,9 @@ private:
     HistoryModel* model = nullptr;
     QListView* list = nullptr;
     QLabel* notice = nullptr;
+    // A Delete found the file changed by another calculator and listed it
+    // again instead.
+    bool listedAgain = false;
+    bool rewriting = false;
     QByteArray lastGeometry;
 };

@@ -24,6 +24,7 @@ void TForm1::WireHistory() {
             [this](const QString& entry) { Run([this, &entry] { RecallEntry(entry); }); });
     connect(historyWindow, &THistoryWindow::InsertRequested, this,
             [this](const QString& result) { Run([this, &result] { PasteText(result); }); });
+    connect(historyWindow, &THistoryWindow::OutOfMemory, this, &TForm1::ReportOutOfMemory);
 }
 
 void TForm1::RecordCalculation(const std::string& postfix, const std::string& result, bool failed) {

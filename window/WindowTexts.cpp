@@ -51,6 +51,8 @@ QString Why(calc::PasteRefusal::Reason reason) {
 
 }  // namespace
 
+QString SpelledCharacter(char32_t c) { return Shown(c); }
+
 QString PasteActionText() { return QStringLiteral("貼上"); }
 QString CopyResultActionText() { return QStringLiteral("複製結果"); }
 QString HistoryActionText() { return QStringLiteral("歷史紀錄…"); }

@@ -26,6 +26,10 @@ QString AboutActionText();
 // did not change. Invisible characters are named by their code (U+0008).
 QString PasteRefusalText(const calc::PasteRefusal& refusal);
 
+// One character as the refusal box names it: itself when it can be seen,
+// its code (U+202E) when it is invisible or reorders the text around it.
+QString SpelledCharacter(char32_t c);
+
 // What the box says when the clipboard's owner did not answer a paste.
 QString ClipboardSilentText();
 

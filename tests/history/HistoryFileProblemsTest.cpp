@@ -9,6 +9,7 @@
 namespace {
 
 using history::HistoryStore;
+using Removal = history::HistoryStore::Removal;
 
 // Whatever stands in the file's place, a calculation is never lost from the
 // session and the reason is given once.
@@ -68,7 +69,8 @@ TEST_F(HistoryFolderTest, ALinkToDevNullKeepsTheSessionOnlyWithoutComplaint) {
     EXPECT_EQ(store.size(), 1u);
     EXPECT_EQ(store.SaveProblem(), "");
     EXPECT_EQ(store.ReadProblem(), "");
-    EXPECT_TRUE(store.Remove({0})) << "a record only in memory goes without a rewrite";
+    EXPECT_EQ(store.Remove(Selected({0})), Removal::kRemoved)
+        << "a record only in memory goes without a rewrite";
     EXPECT_EQ(store.size(), 0u);
 }
 

@@ -97,7 +97,7 @@ TEST_F(HistoryFolderTest, EveryAppendIsSyncedAndANewFileItsFolderToo) {
 
     syncs.seen.clear();
     store.Refresh();
-    ASSERT_TRUE(store.Remove({0}));
+    ASSERT_EQ(store.Remove({{0, 0}}), HistoryStore::Removal::kRemoved);
     EXPECT_EQ(Bytes(path), LineOf("2+2", "4"));
 #if !defined(_WIN32)
     EXPECT_EQ(syncs.seen, (std::vector<SeenSyncs::Sync>{inFolder})) << "the rename, once made";
@@ -197,7 +197,8 @@ TEST_F(HistoryFolderTest, ALockHeldElsewhereKeepsRecordsWaitingAndTheyAreSavedIn
                   LineOf("1", "1") + LineOf("2", "2") + LineOf("3", "3") + LineOf("4", "4"));
         store.Refresh();
         EXPECT_EQ(Listed(store), (Rows{"1 = 1", "2 = 2", "3 = 3", "4 = 4"}));
-        ASSERT_TRUE(store.Remove({1})) << store.RewriteProblem();
+        ASSERT_EQ(store.Remove({{1, 1}}), HistoryStore::Removal::kRemoved)
+            << store.RewriteProblem();
         EXPECT_EQ(Bytes(FilePath()), LineOf("1", "1") + LineOf("3", "3") + LineOf("4", "4"))
             << "a record saved late is in the file like any other";
 

@@ -189,9 +189,9 @@ TEST_F(HistoryFileUnixTest, ALinkAnotherUserMadeIsNotFollowed) {
     EXPECT_EQ(store.SaveProblem(),
               "cannot open " + FilePath() + ": it is a link another user made");
     EXPECT_EQ(Bytes(target), "theirs\n");
-    history::RewriteOutcome rewrite = history::RewriteFile(
-        FilePath(), [](std::string_view, std::string&) { return std::string(); });
+    const history::RewriteOutcome rewrite = history::RewriteFile(FilePath(), {});
     EXPECT_FALSE(rewrite.rewritten);
+    EXPECT_EQ(rewrite.error, "cannot open " + FilePath() + ": it is a link another user made");
     EXPECT_EQ(Bytes(target), "theirs\n");
 }
 
@@ -227,9 +227,9 @@ TEST_F(HistoryFileUnixTest, RootLeavesAnotherUsersFolderAndHistoryAsTheyAre) {
     EXPECT_EQ(store.ReadProblem(), "cannot use " + folder + ": it belongs to another user");
     store.Add(Calculation("2", "2"));
     EXPECT_EQ(store.SaveProblem(), "cannot use " + folder + ": it belongs to another user");
-    const history::RewriteOutcome rewrite =
-        history::RewriteFile(path, [](std::string_view, std::string&) { return std::string(); });
+    const history::RewriteOutcome rewrite = history::RewriteFile(path, {});
     EXPECT_FALSE(rewrite.rewritten);
+    EXPECT_EQ(rewrite.error, "cannot use " + folder + ": it belongs to another user");
     EXPECT_EQ(Bytes(path), LineOf("1", "1"));
     EXPECT_EQ(StatOf(path).st_uid, nobody.uid);
 }
@@ -241,7 +241,7 @@ TEST_F(HistoryFileUnixTest, ARewriteKeepsTheFilesOwnerAndGroup) {
     Own(FilePath(), nobody);
     HistoryStore store(FilePath());
     store.Refresh();
-    ASSERT_TRUE(store.Remove({0})) << store.RewriteProblem();
+    ASSERT_EQ(store.Remove({{0, 0}}), HistoryStore::Removal::kRemoved) << store.RewriteProblem();
     EXPECT_EQ(Bytes(FilePath()), LineOf("2", "2"));
     const struct stat info = StatOf(FilePath());
     EXPECT_EQ(info.st_uid, nobody.uid);

@@ -39,10 +39,18 @@ protected:
     static std::vector<std::string> Listed(const history::HistoryStore& store) {
         std::vector<std::string> rows;
         for (std::size_t i = 0; i < store.size(); ++i) {
-            const history::Record record = store.At(i);
+            const history::Record record = store.At(i).value();
             rows.push_back(record.entry + " = " + record.result);
         }
         return rows;
+    }
+
+    // Single rows, as a selection of one row each.
+    static std::vector<history::HistoryStore::RowRange> Selected(
+        std::initializer_list<std::size_t> rows) {
+        std::vector<history::HistoryStore::RowRange> ranges;
+        for (const std::size_t row : rows) ranges.push_back({row, row});
+        return ranges;
     }
 
     QTemporaryDir dir;

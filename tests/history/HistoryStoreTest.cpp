@@ -9,6 +9,7 @@
 namespace {
 
 using history::HistoryStore;
+using Removal = history::HistoryStore::Removal;
 
 using Rows = std::vector<std::string>;
 
@@ -37,7 +38,7 @@ TEST_F(HistoryFolderTest, RecordsSurviveInAPrivateFileInAFolderMadeForThem) {
     EXPECT_EQ(reopened.size(), 0u) << "nothing is read before it is asked for";
     reopened.Refresh();
     EXPECT_EQ(Listed(reopened), (Rows{"1+2 = 3", "1/0 = Floating point division by zero."}));
-    EXPECT_TRUE(reopened.At(1).failed);
+    EXPECT_TRUE(reopened.At(1)->failed);
 }
 
 TEST_F(HistoryFolderTest, RecordsAddedBeforeTheFirstReadAreListedOnce) {
@@ -76,8 +77,8 @@ TEST_F(HistoryFolderTest, LinesThatAreNoRecordAreCountedAndTheFileIsNeverRewritt
     EXPECT_EQ(Listed(store), (Rows{"1 = 1", "2 = 2"}));
     EXPECT_EQ(store.SkippedLines(), 3u);
 
-    EXPECT_FALSE(store.Remove({0}));
-    EXPECT_FALSE(store.Clear());
+    EXPECT_EQ(store.Remove(Selected({0})), Removal::kListOnly);
+    EXPECT_EQ(store.Clear(), Removal::kListOnly);
     EXPECT_NE(store.RewriteProblem().find("3 line(s)"), std::string::npos)
         << store.RewriteProblem();
     EXPECT_EQ(Bytes(FilePath()), damaged) << "a file it did not understand stays whole";
@@ -93,7 +94,7 @@ TEST_F(HistoryFolderTest, RemoveAndClearRewriteTheFileKeepingWhatOthersAppended)
     mine.Refresh();
     other.Add(Calculation("other", "5"));
 
-    ASSERT_TRUE(mine.Remove({1, 3}));
+    ASSERT_EQ(mine.Remove(Selected({1, 3})), Removal::kRemoved);
     EXPECT_EQ(Bytes(FilePath()), LineOf("1", "1") + LineOf("3", "3") + LineOf("other", "5"));
     EXPECT_EQ(Listed(mine), (Rows{"1 = 1", "3 = 3", "other = 5"}));
     struct stat file {};
@@ -101,22 +102,24 @@ TEST_F(HistoryFolderTest, RemoveAndClearRewriteTheFileKeepingWhatOthersAppended)
     EXPECT_EQ(file.st_mode & 0777, 0600u) << "the rewritten file is as private";
 
     other.Add(Calculation("late", "6"));
-    ASSERT_TRUE(mine.Clear());
+    ASSERT_EQ(mine.Clear(), Removal::kRemoved);
     EXPECT_EQ(Bytes(FilePath()), LineOf("late", "6"))
         << "clearing removes what this window listed, not a record it never showed";
     mine.Refresh();
     EXPECT_EQ(Listed(mine), Rows{"late = 6"});
 }
 
-TEST_F(HistoryFolderTest, EachStoreListsItsOwnAtOnceAndTheOthersOnRefreshInFileOrder) {
+TEST_F(HistoryFolderTest, EachStoreListsItsOwnAtOnceAndTheOthersWithItInFileOrder) {
     HistoryStore a(FilePath());
     HistoryStore b(FilePath());
     a.Refresh();
     b.Refresh();
     a.Add(Calculation("a1", "1"));
     b.Add(Calculation("b1", "1"));
+    EXPECT_EQ(Listed(a), (Rows{"a1 = 1"}));
     a.Add(Calculation("a2", "2"));
-    EXPECT_EQ(Listed(a), (Rows{"a1 = 1", "a2 = 2"}));
+    EXPECT_EQ(Listed(a), (Rows{"a1 = 1", "b1 = 1", "a2 = 2"}))
+        << "what another appended first comes in before its own next record";
     a.Refresh();
     EXPECT_EQ(Listed(a), (Rows{"a1 = 1", "b1 = 1", "a2 = 2"}));
     b.Refresh();
@@ -125,7 +128,7 @@ TEST_F(HistoryFolderTest, EachStoreListsItsOwnAtOnceAndTheOthersOnRefreshInFileO
     EXPECT_EQ(a.size(), 3u) << "a second refresh adds nothing";
 
     // A file another process rewrote is read again in full.
-    ASSERT_TRUE(b.Remove({0}));
+    ASSERT_EQ(b.Remove(Selected({0})), Removal::kRemoved);
     a.Refresh();
     EXPECT_EQ(Listed(a), (Rows{"b1 = 1", "a2 = 2"}));
 }
@@ -154,12 +157,12 @@ TEST_F(HistoryFolderTest, TwoProcessesAppendingAtOnceLoseAndTearNoRecord) {
     EXPECT_EQ(store.SkippedLines(), 0u);
     ASSERT_EQ(store.size(), 2u * kEach);
     std::map<std::string, int> seen;
-    for (std::size_t i = 0; i < store.size(); ++i) ++seen[store.At(i).entry];
+    for (std::size_t i = 0; i < store.size(); ++i) ++seen[store.At(i)->entry];
     EXPECT_EQ(seen.size(), 2u * kEach) << "every record once";
     for (int child = 0; child < 2; ++child) {
         int last = -1;
         for (std::size_t i = 0; i < store.size(); ++i) {
-            const std::string entry = store.At(i).entry;
+            const std::string entry = store.At(i)->entry;
             if (entry[0] != '0' + child) continue;
             const int n = std::stoi(entry.substr(2));
             EXPECT_EQ(n, last + 1) << "each process's records in its own order";
@@ -185,8 +188,8 @@ TEST_F(HistoryFolderTest, RewritesWhileAnotherProcessAppendsLoseNoneOfItsRecords
     for (int removed = 0; removed < kMine; ++removed) {
         mine.Refresh();
         std::size_t row = 0;
-        while (mine.At(row).entry.rfind("mine", 0) != 0) ++row;
-        ASSERT_TRUE(mine.Remove({row})) << mine.RewriteProblem();
+        while (mine.At(row)->entry.rfind("mine", 0) != 0) ++row;
+        ASSERT_EQ(mine.Remove(Selected({row})), Removal::kRemoved) << mine.RewriteProblem();
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -196,7 +199,7 @@ TEST_F(HistoryFolderTest, RewritesWhileAnotherProcessAppendsLoseNoneOfItsRecords
     EXPECT_EQ(after.SkippedLines(), 0u);
     ASSERT_EQ(after.size(), static_cast<std::size_t>(kTheirs));
     for (int i = 0; i < kTheirs; ++i)
-        EXPECT_EQ(after.At(static_cast<std::size_t>(i)).entry, "theirs" + std::to_string(i));
+        EXPECT_EQ(after.At(static_cast<std::size_t>(i))->entry, "theirs" + std::to_string(i));
 }
 
 TEST(SessionOnlyHistory, ReadsAndWritesNothing) {
@@ -205,7 +208,7 @@ TEST(SessionOnlyHistory, ReadsAndWritesNothing) {
     store.Add({"2026-12-22T18:50:02+08:00", "1+2", "1,2,+,", false, "3"});
     EXPECT_TRUE(store.SessionOnly());
     EXPECT_EQ(store.size(), 1u);
-    EXPECT_TRUE(store.Remove({0}));
+    EXPECT_EQ(store.Remove({{0, 0}}), Removal::kRemoved);
     EXPECT_EQ(store.size(), 0u);
     EXPECT_EQ(store.SaveProblem(), "");
 }

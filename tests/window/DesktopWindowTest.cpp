@@ -240,9 +240,12 @@ TEST_F(FormTest, HelpListsPasteCopyAndCloseAndEndsWithNameVersionLicence) {
         EXPECT_TRUE(all.contains(name)) << name.toStdString() << " in " << all.toStdString();
     }
     const QString about = help->findChild<QLabel*>(QStringLiteral("AboutLabel"))->text();
-    for (const char* part : {"1.", "MIT", "https://"}) {
+    for (const char* part : {calc::identity::kVersion, "MIT"}) {
         EXPECT_TRUE(about.contains(QString::fromLatin1(part))) << part;
     }
+    // No link until the project has a homepage that resolves.
+    EXPECT_FALSE(about.contains(QStringLiteral("href"), Qt::CaseInsensitive))
+        << about.toStdString();
     // A second F1 brings the same window forward instead of a second one.
     QTest::keyClick(Find("InputSec"), Qt::Key_F1);
     EXPECT_EQ(form->findChildren<QWidget*>(QStringLiteral("HelpWindow")).size(), 1);

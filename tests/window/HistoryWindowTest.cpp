@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "FormFixture.h"
+#include "history/HistoryStore.h"
+#include "history/RecordFormat.h"
 
 namespace {
 
@@ -326,6 +328,58 @@ TEST_F(HistoryTest, AHistoryThatCannotBeSavedSaysWhyOnceInItsOwnWindow) {
     const QString reason = QString::fromLocal8Bit(std::strerror(EISDIR));
 #endif
     EXPECT_TRUE(notice.contains(reason)) << notice.toStdString();
+}
+
+TEST_F(HistoryTest, ARowShowsWhatFitsAndNamesForeignCharactersByTheirCode) {
+    const std::string longEntry(2'000'000, '1');
+    QFile file(QString::fromStdString(HistoryPath()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        history::FormatLine({"2026-12-22T18:50:02+08:00", "\u202e6+6", "6,6,+,", false, "12"})
+            .c_str());
+    file.write(
+        history::FormatLine({"2026-12-22T18:50:03+08:00", longEntry, longEntry + ",", false, "1"})
+            .c_str());
+    file.close();
+    OpenHistory();
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "U+202E6+6 = 12") << "never turned round";
+    EXPECT_LT(lines[1].size(), 1000) << "only what a row can show";
+    EXPECT_TRUE(lines[1].startsWith("1111")) << lines[1].left(40).toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QString::fromUtf8("… = 1"))) << lines[1].right(40).toStdString();
+    const QString tip = List()->model()->index(1, 0).data(Qt::ToolTipRole).toString();
+    EXPECT_LT(tip.size(), 1000) << "the tooltip too";
+    EXPECT_TRUE(tip.contains("2026-12-22T18:50:03+08:00"));
+
+    Select({1});
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().size(), longEntry.size() + 4)
+        << "a copy takes the whole record";
+}
+
+TEST_F(HistoryTest, ADeleteAfterAnotherCalculatorRewroteTheFileDeletesNothingAndSaysSo) {
+    ClickButtons("1 = C 2 = C 3 =");
+    OpenHistory();
+    {
+        history::HistoryStore other(HistoryPath());
+        other.Refresh();
+        ASSERT_EQ(other.Remove({{0, 0}}), history::HistoryStore::Removal::kRemoved);
+    }
+    const QStringList before = FileLines();
+    Select({1});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(FileLines(), before) << "the row may name another line now: nothing goes";
+    EXPECT_EQ(Lines(), (QStringList{"2 = 2", "3 = 3"})) << "listed again";
+    EXPECT_TRUE(HistoryWindow()
+                    ->findChild<QLabel*>(QStringLiteral("HistoryNotice"))
+                    ->text()
+                    .contains(QStringLiteral("另一個計算機")));
+    Select({1});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Lines(), QStringList{"2 = 2"}) << "a fresh listing deletes again";
+    ASSERT_EQ(FileLines().size(), 1);
+    EXPECT_TRUE(FileLines()[0].contains("\t2\t"));
 }
 
 }  // namespace
