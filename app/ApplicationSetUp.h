@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 class QApplication;
 class QWidget;
 
@@ -11,6 +14,11 @@ class QWidget;
 // desktop entry the window belongs to, the program name (the history's folder
 // is named after it) and Qt's own texts in Traditional Chinese.
 void SetUpApplication(QApplication& application);
+
+// The one line to print, and exit with status 1, when `shown` got no window
+// from the platform (one that draws only Vulkan surfaces, say); nothing
+// when it did. Never throws except std::bad_alloc.
+std::optional<std::string> WhyNoWindow(const QWidget& shown);
 
 // Starts the one-time work that waits until `window`, just shown, has been
 // painted and the loop is idle: the input context's table and the check of

@@ -1,6 +1,7 @@
 #include "app/CaptionGlyphs.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,11 +29,14 @@ bool HasGlyph(const QString& character, const QFont& font) {
 
 void CollectMissing(const QString& caption, const QFont& font, QSet<char32_t>& checked,
                     QString& missing) {
+    // With no font at all Qt draws every character as a box of its own,
+    // whose glyph is not 0.
+    const bool anyFont = !QFontInfo(font).family().isEmpty();
     for (const char32_t c : caption.toUcs4()) {
         if (QChar::isSpace(c) || checked.contains(c)) continue;
         checked.insert(c);
         const QString character = QString::fromUcs4(&c, 1);
-        if (!HasGlyph(character, font)) missing += character;
+        if (!anyFont || !HasGlyph(character, font)) missing += character;
     }
 }
 

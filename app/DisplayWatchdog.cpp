@@ -43,13 +43,42 @@ unsigned DisplayTimeoutSeconds(const char* value) {
     return seconds;
 }
 
-std::string DisplayName(int argc, char* argv[]) {
+namespace {
+
+// The value of the option `name` (one dash or two) in argv, or null.
+const char* OptionValue(int argc, char* argv[], std::string_view name) {
     for (int i = 1; i + 1 < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "-display" || argument == "--display") return argv[i + 1];
+        std::string_view argument = argv[i];
+        if (argument.starts_with("--")) argument.remove_prefix(1);
+        if (argument.size() == name.size() + 1 && argument.substr(1) == name) return argv[i + 1];
     }
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr ? display : "";
+    return nullptr;
+}
+
+std::string Environment(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr ? value : "";
+}
+
+// Whether Qt tries Wayland first: asked for by name, or left to choose in a
+// Wayland session.
+bool WaylandFirst(int argc, char* argv[]) {
+    const char* option = OptionValue(argc, argv, "platform");
+    const std::string platform = option != nullptr ? option : Environment("QT_QPA_PLATFORM");
+    if (!platform.empty()) return platform.starts_with("wayland");
+    return !Environment("WAYLAND_DISPLAY").empty() || Environment("XDG_SESSION_TYPE") == "wayland";
+}
+
+}  // namespace
+
+std::string DisplayName(int argc, char* argv[]) {
+    if (WaylandFirst(argc, argv)) {
+        const std::string name = Environment("WAYLAND_DISPLAY");
+        return "the Wayland display " + (name.empty() ? std::string("wayland-0") : name);
+    }
+    const char* option = OptionValue(argc, argv, "display");
+    const std::string name = option != nullptr ? option : Environment("DISPLAY");
+    return "display " + (name.empty() ? std::string("(none)") : name);
 }
 
 #ifdef _WIN32
@@ -59,9 +88,10 @@ void DisarmDisplayWatchdog() {}
 #else
 void ArmDisplayWatchdog(unsigned seconds, const std::string& display, int reportFd) {
     if (seconds == 0) return;
-    ReadyLine() = std::string(calc::identity::kProgramName) + ": cannot open the window: display " +
-                  (display.empty() ? "(none)" : display) + " did not answer within " +
-                  std::to_string(seconds) + " s; check the X server or the SSH tunnel, or set " +
+    ReadyLine() = std::string(calc::identity::kProgramName) +
+                  ": cannot open the window: " + display + " did not answer within " +
+                  std::to_string(seconds) +
+                  " s; check the display server or the SSH tunnel, or set " +
                   kDisplayTimeoutVariable + " to the seconds to wait\n";
     ReportFd = reportFd;
     struct sigaction action {};

@@ -15,12 +15,15 @@ inline constexpr unsigned kDefaultDisplayTimeoutSeconds = 10;
 // such a number gives the default. Never throws.
 unsigned DisplayTimeoutSeconds(const char* value);
 
-// The display a start would open: the value of a -display option in argv,
-// else $DISPLAY. Empty when neither is set.
+// The display a start would open, as the watchdog names it: "the Wayland
+// display NAME" when Qt tries Wayland first (-platform or QT_QPA_PLATFORM
+// name it, or neither names a platform and WAYLAND_DISPLAY is set or the
+// session is a Wayland one), else "display NAME" with the value of a
+// -display option in argv or $DISPLAY, "(none)" when neither is set.
 std::string DisplayName(int argc, char* argv[]);
 
 // After `seconds` (none for 0), unless disarmed first, writes
-// "calculator: cannot open the window: display NAME did not answer ..." to
+// "calculator: cannot open the window: DISPLAY did not answer ..." to
 // the file descriptor `reportFd` and ends the process with status 1. Uses
 // SIGALRM. Never throws.
 void ArmDisplayWatchdog(unsigned seconds, const std::string& display, int reportFd);

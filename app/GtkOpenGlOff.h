@@ -6,8 +6,8 @@
 // OpenGL driver there, to choose a visual; the theme never draws with it.
 // That costs tens of milliseconds and, with Mesa's software driver, some
 // 50 MB. These turn GTK's OpenGL off (GDK_GL=disable) for the constructor
-// only, unless the user set GDK_GL, so programs started from the calculator
-// inherit the environment as it was.
+// only, unless the user set GDK_GL. Programs started meanwhile by a fork
+// (the session bus GTK may launch) get the environment as it was.
 
 // Call just before constructing the QApplication.
 void TurnGtkOpenGlOffForStartUp();

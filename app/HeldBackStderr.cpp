@@ -9,6 +9,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "identity/Identity.h"
 
 #ifdef _WIN32
 // No Xlib or libwayland there: nothing writes past Qt's message handler.
@@ -18,10 +22,14 @@ int RealStderr() { return 2; }
 #else
 namespace {
 
+// The signals that end a process with a core dump: an abort (assert,
+// std::terminate, a sanitizer's report), GLib's g_error (SIGTRAP), a crash.
+constexpr int kFatalSignals[] = {SIGABRT, SIGTRAP, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGSYS};
+
 struct Held {
-    int saved = -1;   // the real stderr, while held back
-    int memory = -1;  // what fd 2 points at meanwhile
-    struct sigaction previousAbort {};
+    int saved = -1;                                         // the real stderr, while held back
+    int memory = -1;                                        // what fd 2 points at meanwhile
+    struct sigaction previous[std::size(kFatalSignals)]{};  // what they did before
 };
 
 Held& Current() {
@@ -40,16 +48,26 @@ void WriteHeldText(const Held& held) {
     }
 }
 
-// An abort while stderr is held back (assert, std::terminate, a sanitizer's
-// report) would take its last words with it: they go out first.
-extern "C" void OnAbortWhileHeld(int signal) {
+// The line after the held-back text, made before any signal can come.
+char FatalLine[160];
+
+void PrepareFatalLine() {
+    std::snprintf(FatalLine, sizeof FatalLine,
+                  "%s: cannot open the window: it stopped on a fatal signal while starting; the "
+                  "lines above say why\n",
+                  calc::identity::kProgramName);
+}
+
+// A fatal signal while stderr is held back would take the libraries' last
+// words with it: they go out, then the line, and the start ends with status 1.
+extern "C" void OnFatalSignalWhileHeld(int) {
     const Held& held = Current();
     if (held.saved != -1) {
         WriteHeldText(held);
-        dup2(held.saved, STDERR_FILENO);
+        [[maybe_unused]] const ssize_t written =
+            write(held.saved, FatalLine, std::strlen(FatalLine));
     }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    _exit(1);
 }
 
 }  // namespace
@@ -66,17 +84,25 @@ void HoldBackStderr() {
         close(memory);
         return;
     }
-    held = {saved, memory};
+    held.saved = saved;
+    held.memory = memory;
+    PrepareFatalLine();
     struct sigaction action {};
-    action.sa_handler = OnAbortWhileHeld;
+    action.sa_handler = OnFatalSignalWhileHeld;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGABRT, &action, &held.previousAbort);
+    // A second fault inside the handler ends the process as it would have.
+    action.sa_flags = SA_RESETHAND;
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+        sigaction(kFatalSignals[i], &action, &held.previous[i]);
+    }
 }
 
 std::string ReleaseStderr() {
     Held& held = Current();
     if (held.saved == -1) return {};
-    sigaction(SIGABRT, &held.previousAbort, nullptr);
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+        sigaction(kFatalSignals[i], &held.previous[i], nullptr);
+    }
     std::fflush(stderr);
     dup2(held.saved, STDERR_FILENO);
     close(held.saved);

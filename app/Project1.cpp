@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/StartUp.h"
 #include "history/DefaultPath.h"
 #include "window/Unit1.h"
+#include "window/WhenPaintedAndIdle.h"
 
 int main(int argc, char* argv[]) {
     const ClosedStreams closed = ReopenClosedStandardStreams();
@@ -26,6 +28,10 @@ int main(int argc, char* argv[]) {
             return 2;
         case CommandLine::Action::OpenWindow: break;
     }
+    if (const std::optional<std::string> refusal = EnvironmentRefusal()) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+        return 1;
+    }
     ReportStartUpFailuresInOneLine();
     ArmDisplayWatchdog(DisplayTimeoutSeconds(std::getenv(kDisplayTimeoutVariable)),
                        DisplayName(argc, argv), RealStderr());
@@ -36,7 +42,19 @@ int main(int argc, char* argv[]) {
     TForm1 form(nullptr, command.keepHistory ? history::DefaultPath() : std::string());
     form.show();
     DisarmDisplayWatchdog();
+    if (const std::optional<std::string> why = WhyNoWindow(form)) {
+        EndStartUp();
+        std::fprintf(stderr, "%s\n", why->c_str());
+        std::fflush(stderr);
+        // As the other failed starts end: the platform's state is not worth
+        // tearing down.
+        std::_Exit(1);
+    }
     StartIdleWork(form);
+    // The first paint still starts threads, which too little memory denies.
+    WhenPaintedAndIdle(form, EndStartUp);
+    const int status = QApplication::exec();
+    // Held back still when the window closed before it painted.
     EndStartUp();
-    return QApplication::exec();
+    return status;
 }

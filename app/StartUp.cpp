@@ -2,15 +2,19 @@
 
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 
+#include "app/DisplayWatchdog.h"
 #include "app/HeldBackStderr.h"
+#include "history/DefaultPath.h"
 #include "identity/Identity.h"
 
 namespace {
@@ -232,8 +236,32 @@ std::string FailureLine(const std::string& fatal, const std::string& libraries) 
     return fatal.substr(0, fatal.find('\n')) + "; " + useDisplay;
 }
 
+[[noreturn]] void FailStartUp(const std::string& why) {
+    ReleaseStderr();
+    std::string line = why;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    WriteLine(STDERR_FILENO,
+              std::string(calc::identity::kProgramName) + ": cannot open the window: " + line);
+    // Qt would abort or wait for ever next; nothing is left to clean up that
+    // the exit misses.
+    std::_Exit(1);
+}
+
+// Qt's words when a thread could not be made, and what it says after them.
+constexpr std::string_view kNoThread = "Thread creation error";
+
 void StartUpMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
     std::string message = text.toStdString();
+    // Qt goes on without the thread and then waits for it for ever (the
+    // session bus, the painting's helpers).
+    if (Mentions(message, kNoThread)) {
+        const std::size_t open = message.find('(', message.find(kNoThread));
+        const std::string reason =
+            open == std::string::npos ? std::string() : " " + message.substr(open);
+        FailStartUp("a thread could not be started" + reason +
+                    ": too little memory, or too many processes; raise the limits (ulimit -v, "
+                    "ulimit -u) or free memory");
+    }
     if (type != QtFatalMsg) {
         HeldBack().push_back(std::move(message));
         if (PassThrough || QtMayAbortAfter(type)) {
@@ -243,12 +271,7 @@ void StartUpMessage(QtMsgType type, const QMessageLogContext&, const QString& te
         return;
     }
     const std::string libraries = ReleaseStderr();
-    std::string line = FailureLine(message, libraries);
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    WriteLine(STDERR_FILENO,
-              std::string(calc::identity::kProgramName) + ": cannot open the window: " + line);
-    // Qt would abort next; nothing is left to clean up that the exit misses.
-    std::_Exit(1);
+    FailStartUp(FailureLine(message, libraries));
 }
 
 }  // namespace
@@ -282,8 +305,12 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string HelpText() {
-    return "Usage: calculator [--no-history] [Qt option ...]\n"
-           "       calculator --help | --version\n"
+    const std::string name = calc::identity::kProgramName;
+    // Where history::DefaultPath() puts the file: the application's data
+    // folder, named after the program.
+    const std::string history = name + "/" + history::kFileName;
+    return "Usage: " + name + " [--no-history] [Qt option ...]\n" + "       " + name +
+           " --help | --version\n"
            "\n"
            "A desktop calculator: build an arithmetic expression with the buttons, the\n"
            "keyboard or a paste; \"=\" shows it in postfix form and its value with 15\n"
@@ -297,12 +324,13 @@ std::string HelpText() {
            "  -platform NAME   Qt's platform plugin, e.g. offscreen to run with no display\n"
            "  -display NAME    the X display to open the window on\n"
            "Qt's other options work as in every Qt program.\n"
+           "\n" +
+           kDisplayTimeoutVariable + "=SECONDS sets how long to wait for the display\n" +
+           "to answer (default " + std::to_string(kDefaultDisplayTimeoutSeconds) +
+           "; 0 waits for ever).\n"
            "\n"
-           "CALCULATOR_DISPLAY_TIMEOUT=SECONDS sets how long to wait for the display\n"
-           "to answer (default 10; 0 waits for ever).\n"
-           "\n"
-           "The history (Ctrl+H) is kept in $XDG_DATA_HOME/calculator/history.txt\n"
-           "(~/.local/share/calculator/history.txt when XDG_DATA_HOME is not set).\n"
+           "The history (Ctrl+H) is kept in $XDG_DATA_HOME/" +
+           history + "\n" + "(~/.local/share/" + history + " when XDG_DATA_HOME is not set).\n" +
            "\n"
            "Exit status: 0 when the window is closed, 1 when no window can be opened,\n"
            "2 for an unknown option or argument.\n";
@@ -312,6 +340,20 @@ const char* DesktopFileName() { return calc::identity::kAppId; }
 
 std::string VersionText() {
     return std::string(calc::identity::kProgramName) + " " + calc::identity::kVersion + "\n";
+}
+
+std::optional<std::string> EnvironmentRefusal() {
+    // Qt takes any number here; 0 or less makes a window of no size that is
+    // never shown, and the program would wait for ever.
+    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+    bool number = false;
+    const double factor = scale.toDouble(&number);
+    if (number && !(factor > 0 && std::isfinite(factor))) {
+        return std::string(calc::identity::kProgramName) +
+               ": cannot open the window: QT_SCALE_FACTOR=" + Printable(scale.toStdString()) +
+               " is no scale; set it to a number above 0, or unset it";
+    }
+    return std::nullopt;
 }
 
 void ReportStartUpFailuresInOneLine() {

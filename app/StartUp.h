@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,15 @@ const char* DesktopFileName();
 std::string HelpText();
 std::string VersionText();
 
-// Until the window opens, Qt's warnings are held back and a fatal error of
-// Qt's start-up (no display, no platform plugin) becomes one line on stderr
-// and exit status 1 instead of an abort with a core dump.
+// The one line to print, and exit with status 1, when the environment asks
+// Qt for what cannot open a window (QT_SCALE_FACTOR=0); nothing when it
+// does not. Never throws except std::bad_alloc.
+std::optional<std::string> EnvironmentRefusal();
+
+// Until the window has painted, Qt's warnings are held back, and a fatal
+// error of Qt's start-up (no display, no platform plugin) or a thread Qt
+// could not start (too little memory) becomes one line on stderr and exit
+// status 1 instead of an abort with a core dump or a wait for ever.
 void ReportStartUpFailuresInOneLine();
 // Prints what was held back and restores Qt's own message handling.
 void EndStartUp();

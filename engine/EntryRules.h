@@ -10,13 +10,13 @@
 // - AppendSymbol is the rule for the sixteen digit, point and operator
 //   buttons alone; ApplyEntryCommand hands those symbols to it.
 // - ApplyEntryCommand covers every entry button. It takes and returns the
-//   text as a value, for code that retypes a text symbol by symbol (the
-//   tests, the fuzz checks).
+//   text as a value, for code that presses buttons one at a time (the tests,
+//   the fuzz targets).
 // - EditEntryText is ApplyEntryCommand in place, and says whether the text
-//   changed. The window's handlers use it, because they lay the field out
-//   again only on a change, and so does paste, because a symbol the rules
-//   refuse refuses the whole paste. Both cost time linear in the change, not
-//   in the text.
+//   changed. The entry value (engine/Entry.h), which the window edits, and
+//   paste use it, because the window lays the field out again only on a
+//   change, and a symbol the rules refuse refuses the whole paste. Both cost
+//   time linear in the change, not in the text.
 // An empty text counts as StartText everywhere.
 namespace calc {
 

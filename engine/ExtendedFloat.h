@@ -40,7 +40,6 @@ public:
     // Below zero: -0 is not, and neither is a NaN.
     bool IsNegative() const { return negative_ && kind_ != Kind::kZero && kind_ != Kind::kNaN; }
     bool IsInfinite() const { return kind_ == Kind::kInfinite; }
-    bool IsNaN() const { return kind_ == Kind::kNaN; }
     // True for 0 and every finite value without a fraction.
     bool IsInteger() const;
 

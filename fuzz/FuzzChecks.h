@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/EntryRules.h"
+#include "engine/Entry.h"
 #include "engine/EqualsCommand.h"
 #include "engine/Evaluate.h"
 #include "engine/EvaluationError.h"
@@ -92,11 +92,9 @@ inline void CheckEntry(const std::string& text, const calc::EntryCounters& count
     }
     Check(open == counters.OpenParens, "the parentheses balance with OpenParens", text);
 
-    std::string retyped = calc::StartText;
-    calc::EntryCounters fresh;
-    for (const char c : text) retyped = calc::ApplyEntryCommand(std::move(retyped), c, fresh);
-    Check(retyped == text, "typing the entry afresh gives it back", text);
-    Check(fresh == counters, "the counters are those of typing the entry", text);
+    const calc::Entry retyped = calc::TypedFromStart(text);
+    Check(retyped.text == text, "typing the entry afresh gives it back", text);
+    Check(retyped.counters == counters, "the counters are those of typing the entry", text);
 }
 
 // What "=" promises of an entry it may calculate.

@@ -42,10 +42,10 @@ std::string DefaultPath() {
          {QCoreApplication::organizationName(), QCoreApplication::applicationName()}) {
         if (!name.isEmpty()) folder += "/" + name.toStdString();
     }
-    return folder + "/history.txt";
+    return folder + "/" + kFileName;
 #else
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() +
-           "/history.txt";
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() + "/" +
+           kFileName;
 #endif
 }
 

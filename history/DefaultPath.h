@@ -4,6 +4,9 @@
 
 namespace history {
 
+// The file's name in the application's data folder.
+inline constexpr char kFileName[] = "history.txt";
+
 // The history file in the user's data folder for this application
 // ($XDG_DATA_HOME/calculator/history.txt on Linux); empty when the user has
 // no home to keep it in (the history then stays in the window). Needs the

@@ -93,7 +93,6 @@ public:
     std::uint64_t Generation() const { return generation_; }
 
     bool SessionOnly() const { return path_.empty(); }
-    const std::string& Path() const { return path_; }
     // The first reason a record could not be saved; empty while none failed.
     const std::string& SaveProblem() const { return saveProblem_; }
     // Why the file could not be read at the last Refresh; empty when it could.

@@ -30,9 +30,5 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 /usr/lib/wine/wine64 wineboot >/dev/null 2>&1
 
 jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
-# Left out: after scrolling past the field's right edge, two of the long-text
-# field's tests expect one glyph more in view than MS Sans Serif, the font of
-# the window on Windows, leaves there.
-not_here='^TextFieldTest\.(KeysScrollAndSelectBeyondTheView|DraggingPastTheEdgeScrollsAndSelects)$'
-ctest --preset windows --parallel "$jobs" -E "$not_here"
+ctest --preset windows --parallel "$jobs"
 

@@ -6,10 +6,10 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++                  # build
+    python3                                 # the build writes the icon's pixels
     libmpfr-dev                             # the extended arithmetic
     qt6-base-dev qt6-qpa-plugins            # Qt 6 Widgets, with the X11 and offscreen platforms
-    qt6-base-private-dev                    # the input context, reached through Qt's platform headers
-    libxcb1-dev libx11-dev                  # the clipboard probe, which asks the X server itself
+    libxcb1-dev libx11-dev                  # the clipboard probe and the input context's warm-up, which talk to the X server
     qt6-wayland                             # the start-up check of a Wayland display that is not there
     libgtest-dev libbenchmark-dev           # tests and benchmarks
     clang libclang-rt-14-dev                # the fuzz targets (libFuzzer, ASan, UBSan)
@@ -17,6 +17,8 @@ packages=(
     fonts-dejavu-core                       # the window's font, DejaVu Sans
     qt6-translations-l10n                   # Qt's own texts (menus, box buttons) in Traditional Chinese
     xvfb xauth xdotool x11-utils xclip      # the real-window test
+    orca                                    # the screen reader the real-window test listens to
+    weston                                  # the compositor of the Wayland real-window test
     dbus dbus-bin at-spi2-core python3-pyatspi  # reading the window through the accessibility bus
     ibus                                    # an input method for the real-window test
     locales                                 # the test locales below

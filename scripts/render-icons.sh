@@ -8,9 +8,8 @@ svg=data/icons/calculator.svg
 for size in 16 32 48 64 128 256; do
     rsvg-convert --width "$size" --height "$size" "$svg" --output "data/icons/${size}.png"
 done
-# The copy compiled into the program, as pixels.
-scripts/icon-pixels.py
-echo "rendered data/icons/{16,32,48,64,128,256}.png and window/AppIconPixels.h"
+# The build makes the copy compiled into the program from these.
+echo "rendered data/icons/{16,32,48,64,128,256}.png"
 
 # An .ico may hold PNG images as they are (Windows Vista and later); the
 # sizes are those Explorer and the task bar ask for.

@@ -137,7 +137,10 @@ TextSlice TextField::VisibleSlice() const {
 
 qsizetype TextField::EndVisible() const {
     const TextSlice slice = VisibleSlice();
-    const qsizetype last = slice.PositionAt(shift_ + LineRect().width() - 1, true);
+    // The character under the middle of the last pixel column: at its left
+    // edge, a character that starts exactly there would be taken for the one
+    // before it.
+    const qsizetype last = slice.PositionAt(shift_ + LineRect().width() - 0.5, true);
     return std::min(last + 1, slice.To());
 }
 

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "identity/Identity.h"
-#include "window/AfterFirstPaint.h"
 #include "window/AppIconPixels.h"
+#include "window/WhenPaintedAndIdle.h"
 
 namespace {
 
@@ -40,5 +40,5 @@ QIcon ApplicationIcon() {
 }
 
 void SetIconAfterFirstPaint(QWidget& window) {
-    AfterFirstPaint(window, [&window] { window.setWindowIcon(ApplicationIcon()); });
+    WhenPaintedAndIdle(window, [&window] { window.setWindowIcon(ApplicationIcon()); });
 }

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "engine/Symbols.h"
+
 QString ApplicationTitle(const QString& programFileName) {
     const QString stem = programFileName.section(QLatin1Char('.'), 0, 0);
     return stem.left(1) + stem.mid(1).toLower();
@@ -13,10 +15,6 @@ namespace {
 
 constexpr qsizetype kLongestNumberShown = 40;
 constexpr qsizetype kNumberEndShown = 20;
-
-bool IsNumberChar(QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
-}
 
 // A number as a message shows it.
 QString Shown(QStringView number) {
@@ -34,7 +32,7 @@ QString WithLongNumbersShortened(const QString& message) {
     qsizetype at = 0;
     while (at < message.size()) {
         qsizetype end = at;
-        while (end < message.size() && IsNumberChar(message[end])) ++end;
+        while (end < message.size() && calc::IsNumberChar(message[end].toLatin1())) ++end;
         if (end == at) {
             shown += message[at++];
         } else {
@@ -51,10 +49,25 @@ QString ErrorBoxText(const QString& message) {
 }
 
 void ShowApplicationError(QWidget* parent, const QString& message) {
-    ShowApplicationBox(parent, ErrorBoxText(WithLongNumbersShortened(message)));
+    ShowErrorBoxText(parent, ErrorBoxText(message));
 }
 
+void ShowErrorBoxText(QWidget* parent, const QString& text) {
+    ShowApplicationBox(parent, WithLongNumbersShortened(text));
+}
+
+namespace {
+
+QString BoxTitle() {
+    return ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+}  // namespace
+
 void ShowApplicationBox(QWidget* parent, const QString& text) {
-    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    QMessageBox::critical(parent, ApplicationTitle(program), text);
+    QMessageBox::critical(parent, BoxTitle(), text);
+}
+
+void ShowApplicationWarning(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, BoxTitle(), text);
 }

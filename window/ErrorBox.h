@@ -20,8 +20,16 @@ QString WithLongNumbersShortened(const QString& message);
 
 // Shows an error the way the application reports every failure: a modal box
 // with the critical icon, one OK button and the application's title, its
-// message as ErrorBoxText writes it, long numbers shortened.
+// message as ErrorBoxText words it, long numbers shortened.
 void ShowApplicationError(QWidget* parent, const QString& message);
+
+// The same box for a message ErrorBoxText already worded: "=" records that
+// text in the history, and the box shows it with long numbers shortened.
+void ShowErrorBoxText(QWidget* parent, const QString& text);
 
 // The same box with `text` exactly as given, for the window's own messages.
 void ShowApplicationBox(QWidget* parent, const QString& text);
+
+// The same box with the warning icon, for input the window refused and so
+// left as it was (a paste).
+void ShowApplicationWarning(QWidget* parent, const QString& text);

@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "identity/Identity.h"
 #include "window/WindowKeys.h"
+#include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 QTableWidget* KeyTable(const QList<KeyHelpRow>& rows, QWidget* parent) {
     auto* table = new QTableWidget(static_cast<int>(rows.size()), 2, parent);
     table->setObjectName(QStringLiteral("KeyTable"));
-    table->setHorizontalHeaderLabels({QStringLiteral("按鍵"), QStringLiteral("作用")});
+    table->setHorizontalHeaderLabels({HelpKeysHeader(), HelpActionHeader()});
     table->verticalHeader()->hide();
     // Rows as tall as a line of text, so the whole table fits on a small screen.
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
@@ -45,14 +45,6 @@ QTableWidget* KeyTable(const QList<KeyHelpRow>& rows, QWidget* parent) {
 
 }  // namespace
 
-QString AboutText() {
-    // No homepage until the project has one that resolves.
-    return QStringLiteral("<b>%1</b> %2<br>授權：%3")
-        .arg(QString::fromUtf8(calc::identity::kDisplayName),
-             QString::fromLatin1(calc::identity::kVersion),
-             QString::fromLatin1(calc::identity::kLicense));
-}
-
 void ShowAboutBox(QWidget* parent) { QMessageBox::about(parent, AboutActionText(), AboutText()); }
 
 QWidget* OpenHelpWindow(QWidget* parent, const QList<KeyHelpRow>& rows) {
@@ -74,6 +66,8 @@ QWidget* OpenHelpWindow(QWidget* parent, const QList<KeyHelpRow>& rows) {
     about->setOpenExternalLinks(true);
     about->setTextInteractionFlags(Qt::TextBrowserInteraction);
     layout->addWidget(about);
+    window->adjustSize();
+    PlaceBeside(*window, *parent);
     window->show();
     return window;
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "window/WindowTexts.h"
+
 class QWidget;
 
 // One row of the help window's key table: the keys, and what they do.
@@ -11,14 +13,10 @@ struct KeyHelpRow {
     QString action;
 };
 
-// The program's name and version, its licence and homepage (rich text, the
-// homepage a link): the foot of the help window and the About box.
-QString AboutText();
-
 // The About box (關於): AboutText() with one OK button, modal to `parent`.
 void ShowAboutBox(QWidget* parent);
 
-// Opens the help window (說明) over `parent`, which owns it: the key table
+// Opens the help window (說明) beside `parent`, which owns it: the key table
 // `rows`, then AboutText(). The window is not modal, so the keys can be read
 // while they are typed; it deletes itself when closed. Returns it.
 QWidget* OpenHelpWindow(QWidget* parent, const QList<KeyHelpRow>& rows);

@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -23,10 +22,12 @@
 #include <utility>
 
 #include "history/HistoryStore.h"
+#include "window/Accessibility.h"
 #include "window/HistoryExport.h"
 #include "window/HistoryListView.h"
 #include "window/ResultShown.h"
 #include "window/UserSettings.h"
+#include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -78,10 +79,16 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount()) return {};
-        if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+        // A screen reader reads the line as its name, and the tooltip's
+        // postfix text and time as its description.
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole &&
+            role != Qt::AccessibleDescriptionRole) {
+            return {};
+        }
         try {
             const Shown& shown = ShownRow(static_cast<std::size_t>(index.row()));
-            return role == Qt::DisplayRole ? shown.line : shown.tip;
+            const bool line = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
+            return line ? shown.line : shown.tip;
         } catch (const std::bad_alloc&) {
             // A row that cannot be laid out now stays blank; painting goes on.
             return {};
@@ -133,11 +140,10 @@ private:
         // A cut result is shown as it stands: rounding needs all of it.
         const std::string result =
             record.resultCut ? record.record.result : resultShown(record.record);
-        shown.line = Spelled(record.record.entry, record.entryCut) + QStringLiteral(" = ") +
-                     Spelled(result, record.resultCut);
-        shown.tip = QStringLiteral("後序表示法：%1\n時間：%2")
-                        .arg(Spelled(record.record.postfix, record.postfixCut),
-                             Spelled(record.record.time, false));
+        shown.line = HistoryLineText(Spelled(record.record.entry, record.entryCut),
+                                     Spelled(result, record.resultCut));
+        shown.tip = HistoryRecordTip(Spelled(record.record.postfix, record.postfixCut),
+                                     Spelled(record.record.time, false));
         return cache.emplace(row, std::move(shown)).first->second;
     }
 
@@ -155,7 +161,7 @@ THistoryWindow::THistoryWindow(const std::string& path, QWidget* calculator)
       filePath(path),
       store(std::make_unique<history::HistoryStore>(path)) {
     setObjectName(QStringLiteral("HistoryWindow"));
-    setWindowTitle(QStringLiteral("歷史紀錄"));
+    setWindowTitle(HistoryWindowTitle());
     // Closing the calculator ends the program even while this is open.
     setAttribute(Qt::WA_QuitOnClose, false);
 }
@@ -212,6 +218,15 @@ void THistoryWindow::OpenUnguarded() {
     if (store->size() != 0) SelectRow(store->size() - 1);
 }
 
+QList<QAction*> THistoryWindow::KeyActions() {
+    if (model == nullptr) BuildWidgets();
+    QList<QAction*> keyed;
+    for (QAction* action : list->actions() + actions()) {
+        if (!action->shortcuts().isEmpty()) keyed.append(action);
+    }
+    return keyed;
+}
+
 void THistoryWindow::hideEvent(QHideEvent* event) {
     lastGeometry = saveGeometry();
     QWidget::hideEvent(event);
@@ -222,7 +237,7 @@ void THistoryWindow::BuildWidgets() {
         store, [this](const history::Record& record) { return ResultText(record, true); }, this);
     list = new HistoryListView(this);
     list->setObjectName(QStringLiteral("HistoryList"));
-    list->setAccessibleName(QStringLiteral("歷史紀錄"));
+    list->setAccessibleName(HistoryWindowTitle());
     list->setModel(model);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -240,20 +255,26 @@ void THistoryWindow::BuildWidgets() {
 void THistoryWindow::WireActions() {
     struct Item {
         const char* name;
-        const char* caption;
+        QString caption;
         QList<QKeySequence> keys;
         void (THistoryWindow::*run)();
     };
     const Item items[] = {
-        {"RecallButton", "叫回算式", {Qt::Key_Return, Qt::Key_Enter}, &THistoryWindow::Recall},
-        {"InsertButton", "插入結果", {Qt::Key_Insert}, &THistoryWindow::InsertResult},
-        {"CopyButton", "複製", {QKeySequence::Copy}, &THistoryWindow::CopySelected},
-        {"DeleteButton", "刪除", {QKeySequence::Delete}, &THistoryWindow::DeleteSelected},
-        {"ClearButton", "全部清除…", {}, &THistoryWindow::ClearAll},
+        {"RecallButton",
+         HistoryRecallText(),
+         {Qt::Key_Return, Qt::Key_Enter},
+         &THistoryWindow::Recall},
+        {"InsertButton", HistoryInsertText(), {Qt::Key_Insert}, &THistoryWindow::InsertResult},
+        {"CopyButton", HistoryCopyText(), {QKeySequence::Copy}, &THistoryWindow::CopySelected},
+        {"DeleteButton",
+         HistoryDeleteText(),
+         {QKeySequence::Delete},
+         &THistoryWindow::DeleteSelected},
+        {"ClearButton", HistoryClearText(), {}, &THistoryWindow::ClearAll},
     };
     auto* buttons = new QHBoxLayout;
     for (const Item& item : items) {
-        const QString caption = QString::fromUtf8(item.caption);
+        const QString& caption = item.caption;
         // The same action on the list's keys, its context menu and a button.
         auto* action = new QAction(caption, list);
         action->setShortcuts(item.keys);
@@ -263,6 +284,7 @@ void THistoryWindow::WireActions() {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QString::fromLatin1(item.name));
         button->setAccessibleName(caption);
+        if (!item.keys.isEmpty()) SetButtonKey(*button, item.keys.first().toString());
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         buttons->addWidget(button);
     }
@@ -278,7 +300,7 @@ void THistoryWindow::WireActions() {
     connect(list, &QListView::doubleClicked, this, [this] { Guarded(&THistoryWindow::Recall); });
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 
-    auto* close = new QAction(this);
+    auto* close = new QAction(QStringLiteral("關閉"), this);
     close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::Key_Escape)});
     close->setShortcutContext(Qt::WindowShortcut);
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -292,29 +314,25 @@ void THistoryWindow::ShowNotice() {
     } else if (mode == settings::HistoryMode::kThisSession) {
         lines << HistorySessionText();
     } else if (store->SessionOnly()) {
-        lines << QStringLiteral("這次啟動不保存歷史紀錄（--no-history），只列出這次的計算。");
+        lines << HistorySessionOnlyNotice();
     }
     if (const int keep = KeepLast(); keep != 0 && store->size() > static_cast<std::size_t>(keep)) {
         lines << HistoryBeyondBoundText(keep, store->size() - static_cast<std::size_t>(keep));
     }
     if (!store->ReadProblem().empty()) {
-        lines << QStringLiteral("歷史紀錄無法讀取：%1").arg(FromUtf8(store->ReadProblem()));
+        lines << HistoryReadProblemNotice(FromUtf8(store->ReadProblem()));
     }
     if (!store->SaveProblem().empty()) {
-        lines << QStringLiteral("歷史紀錄無法儲存：%1。這次的紀錄只留在這個視窗中。")
-                     .arg(FromUtf8(store->SaveProblem()));
+        lines << HistorySaveProblemNotice(FromUtf8(store->SaveProblem()));
     }
     if (store->SkippedLines() != 0) {
-        lines << QStringLiteral("紀錄檔中有 %1 行無法讀取，已略過；檔案保持原樣。")
-                     .arg(store->SkippedLines());
+        lines << HistorySkippedLinesNotice(static_cast<qsizetype>(store->SkippedLines()));
     }
     if (listedAgain) {
-        lines << QStringLiteral(
-            "另一個計算機在這段期間改動了紀錄檔，清單已重新讀取，沒有刪除任何紀錄；請再選一次。");
+        lines << HistoryListedAgainNotice();
     }
     if (!store->RewriteProblem().empty()) {
-        lines << QStringLiteral("刪除的紀錄只從這個視窗移除：%1。")
-                     .arg(FromUtf8(store->RewriteProblem()));
+        lines << HistoryRewriteProblemNotice(FromUtf8(store->RewriteProblem()));
     }
     notice->setText(lines.join(QLatin1Char('\n')));
     notice->setVisible(!lines.isEmpty());
@@ -322,16 +340,7 @@ void THistoryWindow::ShowNotice() {
 
 void THistoryWindow::PlaceBesideMainWindow() {
     resize(std::max(sizeHint().width(), 360), std::max(mainWindow->height(), 300));
-    const QRect main = mainWindow->frameGeometry();
-    const int gap = 8;
-    QPoint at(main.right() + 1 + gap, main.top());
-    if (const QScreen* screen = mainWindow->screen()) {
-        const QRect room = screen->availableGeometry();
-        if (at.x() + width() > room.right()) {
-            at.setX(std::max(room.left(), main.left() - gap - width()));
-        }
-    }
-    move(at);
+    PlaceBeside(*this, *mainWindow);
 }
 
 std::vector<history::HistoryStore::RowRange> THistoryWindow::SelectedRows() const {
@@ -384,7 +393,7 @@ void THistoryWindow::RewriteShowingProgress(Rewrite rewrite) {
     rewriting = true;
     // Shown only once the rewrite takes a while; while it shows, the windows
     // repaint and no "=" can reach the file this rewrite holds locked.
-    QProgressDialog progress(QStringLiteral("正在改寫歷史紀錄檔…"), QString(), 0, 1000, this);
+    QProgressDialog progress(HistoryRewritingText(), QString(), 0, 1000, this);
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setCancelButton(nullptr);
@@ -416,10 +425,10 @@ void THistoryWindow::DeleteSelected() {
 
 void THistoryWindow::ClearAll() {
     if (store->size() == 0) return;
-    const auto answer = QMessageBox::question(
-        this, QStringLiteral("全部清除"),
-        QStringLiteral("要清除全部 %1 筆歷史紀錄嗎？清除後無法復原。").arg(store->size()),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+        QMessageBox::question(this, HistoryClearQuestionTitle(),
+                              HistoryClearQuestion(static_cast<qsizetype>(store->size())),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return;
     RewriteShowingProgress([&](const auto& report) { return store->Clear(report); });
 }

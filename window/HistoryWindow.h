@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 
 class HistoryModel;
+class QAction;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -39,6 +40,10 @@ public:
     // front. Ctrl+H and Escape in it close it.
     void Open();
 
+    // The actions its keys run (recall, insert, copy, delete, close), for
+    // the help. Builds the widgets if the window has never opened, without
+    // reading the file.
+    QList<QAction*> KeyActions();
     // Results are shown, copied and inserted as `settings` say, and listed
     // again whenever they change.
     void UseSettings(const UserSettings& settings);

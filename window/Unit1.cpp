@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <exception>
@@ -9,27 +10,27 @@
 #include <new>
 #include <string>
 
-#include "engine/EntryRules.h"
+#include "engine/Entry.h"
 #include "engine/EqualsCommand.h"
 #include "engine/EvaluationError.h"
 #include "engine/Symbols.h"
 #include "textfield/TextField.h"
 #include "ui_Unit1.h"
+#include "window/Accessibility.h"
 #include "window/AppIcon.h"
 #include "window/ErrorBox.h"
 #include "window/HistoryWindow.h"
 #include "window/ResultShown.h"
 #include "window/Unit1State.h"
 #include "window/UserSettings.h"
+#include "window/WindowKeys.h"
 #include "window/WindowTexts.h"
 
 namespace unit1 {
-calc::EntryCounters Counters;
-std::string EntryText = calc::StartText;
+calc::Entry Entry;
 }  // namespace unit1
 
-using unit1::Counters;
-using unit1::EntryText;
+using unit1::Entry;
 using unit1::FromAscii;
 using unit1::FromUtf8;
 
@@ -45,6 +46,20 @@ void LiftLengthLimits(const QWidget& form) {
     }
 }
 
+// A caption is padded to its width with spaces; a screen reader says its
+// name, and the padding is no part of it.
+void NameCaptionsWithoutPadding(const QWidget& form) {
+    for (QLabel* caption : form.findChildren<QLabel*>()) {
+        caption->setAccessibleName(caption->text().trimmed());
+    }
+}
+
+// The key a button's symbol is typed with, as the keyboard names it.
+QString KeyName(char symbol) {
+    if (symbol == calc::kBackSpaceCommand) return QStringLiteral("BackSpace");
+    return QString(QLatin1Char(symbol));
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent, const std::string& historyPath)
@@ -53,8 +68,10 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
       userSettings(new UserSettings(this)),
       historyWindow(new THistoryWindow(historyPath, this)),
       historyAction(new QAction(HistoryActionText(), this)),
+      announcer(new Announcer(this)),
       settingsAction(new QAction(SettingsActionText(), this)),
       alwaysOnTopAction(new QAction(AlwaysOnTopActionText(), this)) {
+    InstallWindowAccessibility();
     ui->setupUi(this);
     // The layout is drawn left to right under every layout direction: under
     // -reverse or a right-to-left language the captions "(" and ")" would
@@ -65,10 +82,10 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     // The layout names Linux's font; every Windows has the original one.
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 #endif
-    move(194, 108);
     SetIconAfterFirstPaint(*this);
-    FixTheSize();
+    MakeResizable();
     LiftLengthLimits(*this);
+    NameCaptionsWithoutPadding(*this);
     WireButtons();
     WireKeys();
     WireHistory();
@@ -84,9 +101,8 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
     // A fresh window starts from the start state, also when it is not the
     // first one the process makes.
-    Counters = calc::EntryCounters{};
-    EntryText = calc::StartText;
-    ui->InputSec->setText(FromAscii(EntryText));
+    Entry = calc::Entry{};
+    ui->InputSec->setText(FromAscii(Entry.text));
     ui->InputSec->setFocus();
 }
 
@@ -119,8 +135,10 @@ std::span<const TForm1::Binding> TForm1::Bindings() {
 
 void TForm1::WireButtons() {
     for (const Binding& binding : Bindings()) {
-        connect((*ui).*binding.button, &QPushButton::clicked, this,
+        QPushButton* button = (*ui).*binding.button;
+        connect(button, &QPushButton::clicked, this,
                 [this, handler = binding.handler] { Run(handler); });
+        SetButtonKey(*button, KeyName(binding.symbol));
     }
 }
 
@@ -161,32 +179,15 @@ void TForm1::ReportOutOfMemory() {
 // ---- The button handlers --------------------------------------------------
 
 void TForm1::EditEntry(char command) {
-    if (command == calc::kClearCommand) {
-        // The field drops the old text first: when it cannot, the entry
-        // still has it too.
-        if (EntryText != calc::StartText) ui->InputSec->setText(FromAscii(calc::StartText));
-        calc::EditEntryText(EntryText, command, Counters);
-        return;
+    calc::EntryChange change = calc::EditEntry(Entry, command);
+    if (change.TextChanged()) {
+        // Only the end of the text changes, so only the end of the field
+        // does; if the field cannot show it, the change is undone as this
+        // unwinds.
+        const std::size_t from = change.ChangedFrom();
+        ui->InputSec->ReplaceTail(static_cast<qsizetype>(from), FromAscii(Entry.text.substr(from)));
     }
-    // With room for one more symbol the engine edits in place and cannot
-    // fail; what it changes (the counters, the last character) is kept to
-    // undo the edit if the field cannot show it.
-    EntryText.reserve(EntryText.size() + 1);
-    const calc::EntryCounters counters = Counters;
-    const std::string before = EntryText.substr(EntryText.size() - 1);
-    const std::size_t size = EntryText.size();
-    if (!calc::EditEntryText(EntryText, command, Counters)) return;
-    try {
-        // Every command but clear changes only the last character, adds one,
-        // or replaces a one-character entry: only the end of the field changes.
-        const std::size_t from = EntryText.size() > size ? size : EntryText.size() - 1;
-        ui->InputSec->ReplaceTail(static_cast<qsizetype>(from), FromAscii(EntryText.substr(from)));
-    } catch (const std::bad_alloc&) {
-        EntryText.resize(size - 1);
-        EntryText += before;
-        Counters = counters;
-        throw;
-    }
+    change.Keep();
 }
 
 void TForm1::N0Click() { EditEntry('0'); }
@@ -213,14 +214,15 @@ void TForm1::NBackSpaceClick() { EditEntry(calc::kBackSpaceCommand); }
 // ---- "=" ------------------------------------------------------------------
 
 void TForm1::NCaculateClick() {
-    if (!calc::IsCompleteEntry(EntryText, Counters)) {
+    if (!calc::IsCompleteEntry(Entry.text, Entry.counters)) {
         ui->States->setText(QString::fromUtf8(calc::IncompleteMessage));
+        Announce(*ui->Label2, ui->States->text());
         return;
     }
     // The field holds the whole postfix text, so evaluating this string is
     // evaluating exactly what the field shows. Every text is made before any
     // field changes, so running out of memory changes none.
-    const std::string postfix = calc::PostfixOfEntry(EntryText);
+    const std::string postfix = calc::PostfixOfEntry(Entry.text);
     const QString postfixShown = FromAscii(postfix);
     const std::string separator = QLocale().decimalPoint().toStdString();
     std::string result;
@@ -228,11 +230,12 @@ void TForm1::NCaculateClick() {
         result = calc::ResultOfPostfix(postfix, separator);
     } catch (const calc::EvaluationError& error) {
         // Reported with the new postfix text shown, and recorded before the
-        // box shows, with the message as the box words it.
+        // box shows, in the box's words.
+        const QString text = ErrorBoxText(QString::fromUtf8(error.what()));
         ui->LOutput->setText(postfixShown);
-        RecordCalculation(postfix, ErrorBoxText(QString::fromUtf8(error.what())).toStdString(),
-                          true);
-        throw;
+        RecordCalculation(postfix, text.toStdString(), true);
+        ShowErrorBoxText(this, text);
+        return;
     }
     const QString resultShown =
         FromUtf8(ShownResult(result, userSettings->Current(), /*grouped=*/true));
@@ -241,6 +244,14 @@ void TForm1::NCaculateClick() {
     ui->ResultOutput->setText(resultShown);
     calculatedResult = result;
     RecordCalculation(postfix, result, false);
+    Announce(*ui->Label3, resultShown);
+}
+
+// The focus stays where it is (in the entry, on a button), so a screen
+// reader would not read a field that "=" fills; it is told. An error needs
+// no word here: its box is an alert, and takes the focus.
+void TForm1::Announce(const QLabel& caption, const QString& text) {
+    announcer->Announce(QStringLiteral("%1：%2").arg(caption.accessibleName(), text));
 }
 
 // ---- Menus ----------------------------------------------------------------
@@ -251,20 +262,42 @@ namespace {
 // order they were added.
 void AddToContextMenu(TextField& field, QAction* extra) { field.AddMenuAction(extra); }
 
+// An action of the window with its keys, shown beside it in a menu, and what
+// the help says of it.
+QAction* KeyedAction(const QString& text, const QList<QKeySequence>& keys, const QString& help,
+                     QObject* owner) {
+    auto* action = new QAction(text, owner);
+    action->setShortcuts(KeysOnAKeyboard(keys));
+    action->setShortcutVisibleInContextMenu(true);
+    action->setStatusTip(help);
+    return action;
+}
+
 }  // namespace
 
 // Paste on the entry field's menu, copy of the result on the result field's,
-// and help and About on every field's.
+// and help and About on every field's. Paste and copy keys reach the key
+// routing (CopyOrPaste), which knows which field holds a selection; their
+// items only show the keys: an action in no widget but a menu never fires
+// on its keys.
 void TForm1::WireContextMenus() {
-    auto* paste = new QAction(PasteActionText(), this);
+    auto* paste = KeyedAction(PasteActionText(), QKeySequence::keyBindings(QKeySequence::Paste),
+                              PasteHelpText(), this);
     connect(paste, &QAction::triggered, this, [this] { Run(&TForm1::PasteClipboard); });
-    auto* copyResult = new QAction(CopyResultActionText(), this);
+    auto* copyResult =
+        KeyedAction(CopyResultActionText(), QKeySequence::keyBindings(QKeySequence::Copy),
+                    CopyResultHelpText(), this);
     connect(copyResult, &QAction::triggered, this, [this] { Run(&TForm1::CopyResult); });
     AddToContextMenu(*ui->InputSec, paste);
     AddToContextMenu(*ui->ResultOutput, copyResult);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
-    auto* showHelp = new QAction(HelpActionText(), this);
+    // F1 from any control of the window.
+    auto* showHelp =
+        KeyedAction(HelpActionText(), QKeySequence::keyBindings(QKeySequence::HelpContents),
+                    HelpHelpText(), this);
+    showHelp->setShortcutContext(Qt::WindowShortcut);
+    addAction(showHelp);
     connect(showHelp, &QAction::triggered, this, &TForm1::ShowHelp);
     auto* about = new QAction(AboutActionText(), this);
     connect(about, &QAction::triggered, this, [this] { ShowAboutBox(this); });
@@ -279,11 +312,11 @@ void TForm1::WireContextMenus() {
     }
 }
 
-// The layout is fixed: the window can be neither resized nor maximised. Qt
-// still scales it with the display's scale factor.
-void TForm1::FixTheSize() {
-    setFixedSize(size());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+// The window opens at the layout's size and can be resized and maximised:
+// smaller, the layout scrolls (the scroll area around it); larger, every
+// control keeps its place at the top left. Sizes are in device-independent
+// pixels, so this holds at every scale factor.
+void TForm1::MakeResizable() {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 }

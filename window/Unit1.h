@@ -12,10 +12,12 @@
 #include "settings/Settings.h"
 #include "window/HelpWindow.h"
 
+class Announcer;
 class QAction;
 class TSettingsWindow;
 class UserSettings;
 class QKeyEvent;
+class QLabel;
 class QPushButton;
 class THistoryWindow;
 
@@ -25,8 +27,8 @@ class TForm1;
 
 // The window's module. The names are the design's, kept as it gives them:
 //   Unit1         this module: the window class and, beside it as module-level
-//                 variables (window/Unit1State.h), the entry text and its counters
-//                 (PointFlag, OpenParens, EntryState; engine/EntryCounters.h).
+//                 state (window/Unit1State.h), the entry: its text and its counters
+//                 PointFlag, OpenParens and EntryState (engine/Entry.h).
 //   TForm1        the window class; Form1 is its one instance.
 //   Project1      the main block that creates it (app/Project1.cpp).
 //   InputSec      the entry field: the expression as typed.
@@ -53,7 +55,8 @@ class TForm1;
 // the postfix text and the result, or the status message, and an error the
 // evaluation raises in a box. Typed keys press the buttons from any control;
 // paste enters the clipboard's text as typed, and copy takes the result.
-// The window has one fixed size and the application's icon; Ctrl+Q and
+// The window resizes, scrolling when smaller than its layout, and has the
+// application's icon; Ctrl+Q and
 // Ctrl+W close it, F1 opens the help window, and every field's menu offers
 // help and About. Ctrl+, opens the settings window; the settings are read
 // after the first paint and decide how the result shows, what Enter does,
@@ -114,6 +117,8 @@ private:
 
     // "=".
     void NCaculateClick();
+    // Tells a screen reader what "=" wrote in the field under `caption`.
+    void Announce(const QLabel& caption, const QString& text);
 
     // Key routing.
     void WireKeys();
@@ -152,7 +157,7 @@ private:
     bool PressEqualsForEnter(const QKeyEvent& key);
 
     // The window's own keys, help and About.
-    void FixTheSize();
+    void MakeResizable();
     void WireWindowKeys();
     QList<KeyHelpRow> KeyHelpRows() const;
     void ShowHelp();
@@ -164,6 +169,7 @@ private:
     UserSettings* userSettings;
     THistoryWindow* historyWindow;
     QAction* historyAction;
+    Announcer* announcer;
     QAction* settingsAction;
     QAction* alwaysOnTopAction;
     // Built when first opened.

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QPushButton>
 #include <QStringList>
 #include <vector>
@@ -5,7 +6,9 @@
 #include "engine/KeyCharacters.h"
 #include "engine/Symbols.h"
 #include "ui_Unit1.h"
+#include "window/DecimalSeparator.h"
 #include "window/HelpWindow.h"
+#include "window/HistoryWindow.h"
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
 #include "window/WindowKeys.h"
@@ -18,17 +21,56 @@ QString KeyName(char32_t c) {
     return QString::fromUcs4(&c, 1);
 }
 
+// A full-width digit or sign: the same key to the reader as its ASCII form.
+bool IsFullWidthForm(char32_t c) { return c >= 0xFF01 && c <= 0xFF5E; }
+
+// The full-width keys in one line, the digits as a range: "（　）…０–９　＝".
+QString FullWidthKeyNames(const QString& keys) {
+    QString names;
+    for (const QChar c : keys) {
+        if (!names.isEmpty()) names += QStringLiteral("　");
+        names += c;
+    }
+    return names.replace(QStringLiteral("０　１　２　３　４　５　６　７　８　９"),
+                         QStringLiteral("０–９"));
+}
+
+// What the help says an action does: the longer text it carries for that,
+// or its menu text.
+QString WhatItDoes(const QAction& action) {
+    if (!action.statusTip().isEmpty()) return action.statusTip();
+    return action.text().remove(QLatin1Char('&'));
+}
+
+QList<KeyHelpRow> ActionRows(const QList<QAction*>& actions, QString (*described)(const QString&)) {
+    QList<KeyHelpRow> rows;
+    for (const QAction* action : actions) {
+        const QString keys = KeyNames(action->shortcuts());
+        if (!keys.isEmpty()) rows.append({keys, described(WhatItDoes(*action))});
+    }
+    return rows;
+}
+
 }  // namespace
 
 QList<KeyHelpRow> TForm1::KeyHelpRows() const {
     // Every character that presses a button, found by asking the key routing
     // itself, so the table can neither miss a key nor list a dead one. Keys
-    // arrive one UTF-16 unit at a time, hence the range.
+    // arrive one UTF-16 unit at a time, hence the range. A full-width form
+    // is listed once for all, not beside its ASCII twin.
     const std::span<const Binding> bindings = Bindings();
     std::vector<QStringList> keys(bindings.size());
+    QString fullWidth;
+    const char32_t separator = LocaleDecimalSeparator();
     for (char32_t c = 1; c <= 0xFFFF; ++c) {
-        const QPushButton* button = ButtonForCharacter(calc::KeyOfCharacter(c));
-        for (std::size_t i = 0; button != nullptr && i < bindings.size(); ++i) {
+        const QPushButton* button =
+            ButtonForCharacter(calc::KeyOfCharacter(AsPointIfSeparator(c, separator)));
+        if (button == nullptr) continue;
+        if (IsFullWidthForm(c)) {
+            fullWidth += QChar(c);
+            continue;
+        }
+        for (std::size_t i = 0; i < bindings.size(); ++i) {
             if ((*ui).*bindings[i].button == button) keys[i].append(KeyName(c));
         }
     }
@@ -37,17 +79,15 @@ QList<KeyHelpRow> TForm1::KeyHelpRows() const {
         const QString caption = ((*ui).*bindings[i].button)->text();
         rows.append({keys[i].join(QStringLiteral("　")), QStringLiteral("按「%1」").arg(caption)});
     }
-    rows.append({KeyNames(QKeySequence::keyBindings(QKeySequence::Paste)),
-                 QStringLiteral("貼上算式（選單「%1」）").arg(PasteActionText())});
-    rows.append({KeyNames(QKeySequence::keyBindings(QKeySequence::Copy)),
-                 QStringLiteral("複製選取的文字，沒有選取時複製運算值（選單「%1」）")
-                     .arg(CopyResultActionText())});
+    if (!fullWidth.isEmpty()) rows.append({FullWidthKeyNames(fullWidth), FullWidthKeysHelpText()});
     rows.append({QStringLiteral("Enter、空白鍵"), QStringLiteral("按有焦點的按鈕")});
     rows.append({QStringLiteral("Tab、Shift+Tab、方向鍵"), QStringLiteral("移動焦點")});
-    rows.append({KeyNames(QuitKeys()), QStringLiteral("結束程式（在任何視窗）")});
-    rows.append({KeyNames(CloseKeys()), QStringLiteral("關閉所在的視窗")});
-    rows.append({KeyNames(QKeySequence::keyBindings(QKeySequence::HelpContents)),
-                 QStringLiteral("本說明")});
+    // Then every action of this window that has keys, in the order they were
+    // made (an action added later gets its row by having keys and a status
+    // tip), and those of the history window.
+    rows += ActionRows(findChildren<QAction*>(Qt::FindDirectChildrenOnly),
+                       [](const QString& text) { return text; });
+    rows += ActionRows(historyWindow->KeyActions(), &HistoryWindowKeyHelpText);
     return rows;
 }
 

@@ -1,6 +1,6 @@
+#include <QAction>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "engine/KeyCharacters.h"
 #include "engine/Symbols.h"
@@ -9,6 +9,7 @@
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
 #include "window/WindowKeys.h"
+#include "window/WindowTexts.h"
 
 // ---- Key routing ----------------------------------------------------------
 // Typed characters press buttons from wherever the focus is in the window:
@@ -84,18 +85,21 @@ QPushButton* TForm1::ButtonForCharacter(char c) const {
     return nullptr;
 }
 
-// Window shortcuts, so they act from whichever control has the focus.
+// The window's own keys, as actions of the window so they act from whichever
+// control has the focus, and so the help lists them.
 void TForm1::WireWindowKeys() {
     // Quitting closes this window, which ends the program, also from the
     // help or the history window.
-    auto* quitKeys = new QShortcut(this);
-    quitKeys->setKeys(QuitKeys());
-    quitKeys->setContext(Qt::ApplicationShortcut);
-    connect(quitKeys, &QShortcut::activated, this, &QWidget::close);
-    auto* closeKeys = new QShortcut(this);
-    closeKeys->setKeys(CloseKeys());
-    connect(closeKeys, &QShortcut::activated, this, &QWidget::close);
-    auto* helpKeys = new QShortcut(this);
-    helpKeys->setKeys(QKeySequence::HelpContents);
-    connect(helpKeys, &QShortcut::activated, this, &TForm1::ShowHelp);
+    auto* quit = new QAction(QuitActionText(), this);
+    quit->setShortcuts(QuitKeys());
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    quit->setStatusTip(QuitHelpText());
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
+    auto* closeWindow = new QAction(CloseActionText(), this);
+    closeWindow->setShortcuts(CloseKeys());
+    closeWindow->setShortcutContext(Qt::WindowShortcut);
+    closeWindow->setStatusTip(CloseHelpText());
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+    addAction(closeWindow);
 }

@@ -4,10 +4,9 @@
 #include <QLineEdit>
 #include <chrono>
 #include <string>
-#include <utility>
 
+#include "engine/Entry.h"
 #include "engine/GroupedPaste.h"
-#include "engine/Paste.h"
 #include "ui_Unit1.h"
 #include "window/ClipboardProbe.h"
 #include "window/DecimalSeparator.h"
@@ -18,8 +17,7 @@
 #include "window/UserSettings.h"
 #include "window/WindowTexts.h"
 
-using unit1::Counters;
-using unit1::EntryText;
+using unit1::Entry;
 using unit1::FromAscii;
 
 bool TForm1::CopyOrPaste(QObject* focused, const QKeyEvent& key) {
@@ -37,24 +35,26 @@ bool TForm1::CopyOrPaste(QObject* focused, const QKeyEvent& key) {
 }
 
 void TForm1::PasteClipboard() {
-    // One bounded wait for the clipboard's owner, instead of Qt's three of
-    // 5 s each with the window frozen and no word. Presses made meanwhile
-    // reach the window while the box is up, and so start no further wait.
-    switch (ProbeClipboardOwner(std::chrono::seconds(2))) {
+    // One bounded wait for the clipboard's owner and its text, instead of
+    // Qt's three of 5 s each with the window frozen and no word. Presses
+    // made meanwhile reach the window while the box is up, and so start no
+    // further wait.
+    const ClipboardRead read = ReadClipboard(std::chrono::seconds(2));
+    switch (read.owner) {
         case ClipboardOwner::kNone: return;
         case ClipboardOwner::kSilent: ShowApplicationBox(this, ClipboardSilentText()); return;
         case ClipboardOwner::kAnswers: break;
     }
-    PasteText(QGuiApplication::clipboard()->text());
+    PasteText(read.text ? *read.text : QGuiApplication::clipboard()->text());
 }
 
 namespace {
 
-// PasteIntoEntry with the locale's decimal separator entered as the point,
+// calc::Paste with the locale's decimal separator entered as the point,
 // and, with `readGroups`, numbers in the locale's digit groups read as
 // numbers.
-calc::PasteResult PasteReadingSeparatorAsPoint(const std::string& entry, const QString& pasted,
-                                               calc::EntryCounters& counters, bool readGroups) {
+calc::EntryPaste PasteReadingSeparatorAsPoint(calc::Entry& entry, const QString& pasted,
+                                              bool readGroups) {
     const std::u32string asPasted = pasted.toStdU32String();
     const char32_t separator = LocaleDecimalSeparator();
     calc::UngroupedPaste ungrouped;
@@ -69,39 +69,32 @@ calc::PasteResult PasteReadingSeparatorAsPoint(const std::string& entry, const Q
         withPoints = WithSeparatorsAsPoints(typed, separator);
         keys = withPoints;
     }
-    calc::PasteResult result = calc::PasteIntoEntry(entry, keys, counters);
+    calc::EntryPaste paste = calc::Paste(entry, keys);
     // The box names the character as it was pasted, where it was pasted.
-    if (result.refusal) {
+    if (paste.refusal) {
         if (!ungrouped.removed.empty()) {
-            result.refusal->position = calc::PastedPosition(ungrouped, result.refusal->position);
+            paste.refusal->position = calc::PastedPosition(ungrouped, paste.refusal->position);
         }
-        result.refusal->character = asPasted[result.refusal->position - 1];
+        paste.refusal->character = asPasted[paste.refusal->position - 1];
     }
-    return result;
+    return paste;
 }
 
 }  // namespace
 
 void TForm1::PasteText(const QString& pasted) {
-    // The paste works on copies of the counters and the text, and the field's
-    // text is made before anything changes: running out of memory on the way
-    // leaves the entry, its counters and the field as they were.
     if (pasted.isEmpty()) return;
-    calc::EntryCounters counters = Counters;
-    calc::PasteResult result =
-        PasteReadingSeparatorAsPoint(EntryText, pasted, counters, userSettings->Current().grouping);
-    if (result.refusal) {
-        ShowApplicationBox(this, PasteRefusalText(*result.refusal));
+    calc::EntryPaste paste =
+        PasteReadingSeparatorAsPoint(Entry, pasted, userSettings->Current().grouping);
+    if (paste.refusal) {
+        ShowApplicationWarning(this, PasteRefusalText(*paste.refusal));
         return;
     }
-    // One write of the field however long the paste was.
-    if (result.text != EntryText) {
-        const QString shown = FromAscii(result.text);
-        ui->InputSec->setText(shown);
-        EntryText = std::move(result.text);
-    }
-    Counters = counters;
-    if (result.calculate) ui->NCaculate->click();
+    // One write of the field however long the paste was; running out of
+    // memory on the way undoes the paste.
+    if (paste.change.TextChanged()) ui->InputSec->setText(FromAscii(Entry.text));
+    paste.change.Keep();
+    if (paste.calculate) ui->NCaculate->click();
 }
 
 void TForm1::CopyResult() {

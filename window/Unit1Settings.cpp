@@ -6,7 +6,6 @@
 #include "settings/Settings.h"
 #include "textfield/TextField.h"
 #include "ui_Unit1.h"
-#include "window/AfterFirstPaint.h"
 #include "window/HistoryWindow.h"
 #include "window/LocaleGrouping.h"
 #include "window/ResultShown.h"
@@ -14,6 +13,7 @@
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
 #include "window/UserSettings.h"
+#include "window/WhenPaintedAndIdle.h"
 #include "window/WindowTexts.h"
 
 using unit1::FromUtf8;
@@ -36,6 +36,7 @@ void TForm1::WireSettings() {
     settingsAction->setObjectName(QStringLiteral("SettingsAction"));
     settingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     settingsAction->setShortcutContext(Qt::WindowShortcut);
+    settingsAction->setStatusTip(SettingsHelpText());
     addAction(settingsAction);
     connect(settingsAction, &QAction::triggered, this, &TForm1::ShowSettingsWindow);
     alwaysOnTopAction->setObjectName(QStringLiteral("AlwaysOnTopAction"));
@@ -56,7 +57,7 @@ void TForm1::WireSettings() {
     });
     // Read once the window has painted; whatever needs them sooner (a key,
     // "=", the history) reads them on demand.
-    AfterFirstPaint(*this, [this] { ApplySettings(userSettings->Current()); });
+    WhenPaintedAndIdle(*this, [this] { ApplySettings(userSettings->Current()); });
 }
 
 void TForm1::ApplySettings(const settings::Settings& now) {

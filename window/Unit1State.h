@@ -8,17 +8,16 @@
 #include <QString>
 #include <string>
 
-#include "engine/EntryCounters.h"
+#include "engine/Entry.h"
 #include "window/Unit1.h"
 
 namespace unit1 {
 
-// The entry counters live as long as the window module; only the entry rules
-// and FormCreate write them.
-extern calc::EntryCounters Counters;
-// The entry text as the engine edits it, always what InputSec shows: a press
-// then costs no conversion of the whole text, and "=" never reads it back.
-extern std::string EntryText;
+// The entry, its text and its counters (PointFlag, OpenParens, EntryState),
+// lives as long as the window module; only the engine's entry operations and
+// FormCreate change it. Its text is always what InputSec shows: a press then
+// costs no conversion of the whole text, and "=" never reads it back.
+extern calc::Entry Entry;
 
 // The engine's texts are ASCII, apart from the result's decimal separator.
 inline QString FromAscii(const std::string& text) {

@@ -11,5 +11,10 @@ QList<QKeySequence> QuitKeys();
 // else the platform closes a window with (Ctrl+F4 ...).
 QList<QKeySequence> CloseKeys();
 
-// Keys as the user reads them, in Qt's translation: "Ctrl+Q、Ctrl+W".
+// `keys` without those no keyboard in use has: the function keys above F12,
+// which Qt binds for old workstations' Copy and Paste keys (F16, F18).
+QList<QKeySequence> KeysOnAKeyboard(const QList<QKeySequence>& keys);
+
+// KeysOnAKeyboard(keys) as the user reads them, in Qt's translation:
+// "Ctrl+Q、Ctrl+W".
 QString KeyNames(const QList<QKeySequence>& keys);

@@ -2,14 +2,22 @@
 
 #include <QChar>
 
+#include "identity/Identity.h"
+
 namespace {
 
 // Characters a box cannot show as themselves: controls, format and bidi
 // controls (U+200B, U+202E ...), combining marks with nothing to sit on,
 // line and paragraph separators, spaces other than the blank, and code
-// points with no character (lone surrogates, U+FFFF, unassigned).
+// points with no character (lone surrogates, U+FFFF, unassigned), and the
+// letters and the symbol that draw as a blank: the Hangul fillers and the
+// empty braille pattern.
 bool IsInvisible(char32_t c) {
     if (c > 0x10FFFF) return true;
+    constexpr char32_t kBlankLooking[] = {0x115F, 0x1160, 0x2800, 0x3164, 0xFFA0};
+    for (const char32_t blank : kBlankLooking) {
+        if (c == blank) return true;
+    }
     switch (QChar::category(c)) {
         case QChar::Other_Control:
         case QChar::Other_Format:
@@ -59,6 +67,27 @@ QString HistoryActionText() { return QStringLiteral("歷史紀錄…"); }
 QString HelpActionText() { return QStringLiteral("說明"); }
 QString AboutActionText() { return QStringLiteral("關於"); }
 
+QString QuitActionText() { return QStringLiteral("結束程式"); }
+QString CloseActionText() { return QStringLiteral("關閉視窗"); }
+
+QString PasteHelpText() {
+    return QStringLiteral("貼上算式（輸入欄選單「%1」）").arg(PasteActionText());
+}
+QString CopyResultHelpText() {
+    return QStringLiteral("複製選取的文字，沒有選取時複製運算值（運算值欄選單「%1」）")
+        .arg(CopyResultActionText());
+}
+QString HistoryHelpText() {
+    return QStringLiteral("開啟歷史紀錄視窗（選單「%1」）").arg(HistoryActionText());
+}
+QString HelpHelpText() { return QStringLiteral("本說明（選單「%1」）").arg(HelpActionText()); }
+QString QuitHelpText() { return QStringLiteral("結束程式（在任何視窗）"); }
+QString CloseHelpText() { return QStringLiteral("關閉所在的視窗"); }
+QString HistoryWindowKeyHelpText(const QString& action) {
+    return QStringLiteral("歷史紀錄視窗中：%1").arg(action);
+}
+QString FullWidthKeysHelpText() { return QStringLiteral("全形的數字與符號，同半形的按鍵"); }
+
 QString OutOfMemoryText() {
     return QStringLiteral("記憶體不足：這項操作沒有執行，各欄內容維持原狀。");
 }
@@ -74,7 +103,69 @@ QString ClipboardSilentText() {
         "無法貼上：剪貼簿沒有回應，提供剪貼內容的程式兩秒內沒有答覆；算式沒有改變。");
 }
 
+QString HistoryWindowTitle() { return QStringLiteral("歷史紀錄"); }
+
+QString HistoryLineText(const QString& entry, const QString& result) {
+    return entry + QStringLiteral(" = ") + result;
+}
+
+QString HistoryRecordTip(const QString& postfix, const QString& time) {
+    return QStringLiteral("後序表示法：%1\n時間：%2").arg(postfix, time);
+}
+
+QString HistoryRecallText() { return QStringLiteral("叫回算式"); }
+QString HistoryInsertText() { return QStringLiteral("插入結果"); }
+QString HistoryCopyText() { return QStringLiteral("複製"); }
+QString HistoryDeleteText() { return QStringLiteral("刪除"); }
+QString HistoryClearText() { return QStringLiteral("全部清除…"); }
+QString HistoryClearQuestionTitle() { return QStringLiteral("全部清除"); }
+
+QString HistoryClearQuestion(qsizetype count) {
+    return QStringLiteral("要清除全部 %1 筆歷史紀錄嗎？清除後無法復原。").arg(count);
+}
+
+QString HistorySessionOnlyNotice() {
+    return QStringLiteral("這次啟動不保存歷史紀錄（--no-history），只列出這次的計算。");
+}
+
+QString HistoryReadProblemNotice(const QString& problem) {
+    return QStringLiteral("歷史紀錄無法讀取：%1").arg(problem);
+}
+
+QString HistorySaveProblemNotice(const QString& problem) {
+    return QStringLiteral("歷史紀錄無法儲存：%1。這次的紀錄只留在這個視窗中。").arg(problem);
+}
+
+QString HistorySkippedLinesNotice(qsizetype count) {
+    return QStringLiteral("紀錄檔中有 %1 行無法讀取，已略過；檔案保持原樣。").arg(count);
+}
+
+QString HistoryRewriteProblemNotice(const QString& problem) {
+    return QStringLiteral("刪除的紀錄只從這個視窗移除：%1。").arg(problem);
+}
+
+QString HistoryListedAgainNotice() {
+    return QStringLiteral(
+        "另一個計算機在這段期間改動了紀錄檔，清單已重新讀取，沒有刪除任何紀錄；請再選一次。");
+}
+
+QString HistoryRewritingText() { return QStringLiteral("正在改寫歷史紀錄檔…"); }
+
+QString HelpKeysHeader() { return QStringLiteral("按鍵"); }
+QString HelpActionHeader() { return QStringLiteral("作用"); }
+
+QString AboutText() {
+    // No homepage until the project has one that resolves.
+    return QStringLiteral("<b>%1</b> %2<br>授權：%3")
+        .arg(QString::fromUtf8(calc::identity::kDisplayName),
+             QString::fromLatin1(calc::identity::kVersion),
+             QString::fromLatin1(calc::identity::kLicense));
+}
+
 QString SettingsActionText() { return QStringLiteral("設定…"); }
+QString SettingsHelpText() {
+    return QStringLiteral("開啟設定視窗（選單「%1」）").arg(SettingsActionText());
+}
 QString AlwaysOnTopActionText() { return QStringLiteral("視窗置頂"); }
 QString SettingsTitleText() { return QStringLiteral("設定"); }
 

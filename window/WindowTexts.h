@@ -5,13 +5,33 @@
 
 #include "engine/Paste.h"
 
-// The window's own texts, beside the captions of its layout (Unit1.ui).
+// The texts of the calculator's windows, beside the captions of its layout
+// (Unit1.ui): the calculator window's own, the history window's and the
+// help window's, each written once here.
 
 // The entry field's menu item that pastes, and the result field's that copies.
 QString PasteActionText();
 QString CopyResultActionText();
 // The fields' menu item that opens the history window.
 QString HistoryActionText();
+
+// The window's keys that end the program and close the window.
+QString QuitActionText();
+QString CloseActionText();
+
+// What the help says of the actions that have keys: pasting, copying, the
+// history window and the help, ending the program and closing a window.
+QString PasteHelpText();
+QString CopyResultHelpText();
+QString HistoryHelpText();
+QString HelpHelpText();
+QString QuitHelpText();
+QString CloseHelpText();
+// A key of the history window, `action` being what it does there.
+QString HistoryWindowKeyHelpText(const QString& action);
+// What the help says of the full-width digits and signs, which press what
+// their ASCII forms press.
+QString FullWidthKeysHelpText();
 
 // What the box says when an edit, a paste or "=" ran out of memory and so
 // changed nothing.
@@ -33,9 +53,53 @@ QString SpelledCharacter(char32_t c);
 // What the box says when the clipboard's owner did not answer a paste.
 QString ClipboardSilentText();
 
+// ---- The history window ----
+
+// Its title, also the name assistive technology reads for its list.
+QString HistoryWindowTitle();
+// A record as the list shows it and copy copies it: "entry = result".
+QString HistoryLineText(const QString& entry, const QString& result);
+// The tooltip of a listed record: its postfix text and its time.
+QString HistoryRecordTip(const QString& postfix, const QString& time);
+// Its buttons, which are also the list's menu items.
+QString HistoryRecallText();
+QString HistoryInsertText();
+QString HistoryCopyText();
+QString HistoryDeleteText();
+QString HistoryClearText();
+// The question before clearing `count` records, and its title.
+QString HistoryClearQuestionTitle();
+QString HistoryClearQuestion(qsizetype count);
+// The notices above the list: a session run with --no-history; a file that
+// cannot be read or written (`problem` says why); `count` lines that could
+// not be read; deleted records that stayed in the file.
+QString HistorySessionOnlyNotice();
+QString HistoryReadProblemNotice(const QString& problem);
+QString HistorySaveProblemNotice(const QString& problem);
+QString HistorySkippedLinesNotice(qsizetype count);
+QString HistoryRewriteProblemNotice(const QString& problem);
+// A delete or clear that found the file changed by another calculator in
+// the meantime: nothing was deleted and the list was read again.
+QString HistoryListedAgainNotice();
+// What the progress box says while a delete or clear rewrites the file.
+QString HistoryRewritingText();
+
+// ---- The help window ----
+
+// The headers of its key table.
+QString HelpKeysHeader();
+QString HelpActionHeader();
+// The program's name and version and its licence (rich text): the foot of
+// the help window and the About box.
+QString AboutText();
+
+// ---- The settings window ----
+
 // The fields' menu items that open the settings window and keep the windows
 // on top, and the settings window's own texts.
 QString SettingsActionText();
+// What the help says Ctrl+, does.
+QString SettingsHelpText();
 QString AlwaysOnTopActionText();
 QString SettingsTitleText();
 struct SettingsTexts {

@@ -3,32 +3,21 @@
 #include <sstream>
 #include <string>
 
-#include "engine/EntryRules.h"
+#include "engine/Entry.h"
 #include "engine/Symbols.h"
 
-// An entry text with its counters, from the start state on.
-struct Entry {
-    std::string text = calc::StartText;
-    calc::EntryCounters counters;
-};
+using calc::Entry;
 
 // Types `text` key by key from the start state, as the keyboard would.
-inline Entry Typed(const std::string& text) {
-    Entry entry;
-    for (const char c : text) {
-        entry.text = calc::ApplyEntryCommand(std::move(entry.text), c, entry.counters);
-    }
-    return entry;
-}
+inline Entry Typed(const std::string& text) { return calc::TypedFromStart(text); }
 
 // Presses a space-separated list of buttons from the start state, as a user
 // would: "1 + BS ." with BS for backspace and C for clear.
 inline Entry Press(const std::string& buttons) {
-    Entry entry;
     std::istringstream in(buttons);
+    std::string keys;
     for (std::string button; in >> button;) {
-        const char command = button == "BS" ? calc::kBackSpaceCommand : button[0];
-        entry.text = calc::ApplyEntryCommand(entry.text, command, entry.counters);
+        keys += button == "BS" ? calc::kBackSpaceCommand : button[0];
     }
-    return entry;
+    return calc::TypedFromStart(keys);
 }

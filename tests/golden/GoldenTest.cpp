@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ExpectError.h"
-#include "engine/EntryRules.h"
+#include "engine/Entry.h"
 #include "engine/EqualsCommand.h"
 #include "engine/Evaluate.h"
 #include "engine/EvaluationError.h"
@@ -42,12 +42,6 @@ std::vector<Row> ReadTable(const std::string& path) {
     return rows;
 }
 
-std::string Typed(const std::string& keys, calc::EntryCounters& counters) {
-    std::string text = calc::StartText;
-    for (const char c : keys) text = calc::ApplyEntryCommand(text, c, counters);
-    return text;
-}
-
 std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 TEST(Golden, EveryRowGivesItsPostfixValueAndText) {
@@ -55,9 +49,9 @@ TEST(Golden, EveryRowGivesItsPostfixValueAndText) {
     ASSERT_GT(rows.size(), 3000u);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        calc::EntryCounters counters;
-        ASSERT_EQ(Typed(row.entry, counters), row.entry);
-        ASSERT_TRUE(calc::IsCompleteEntry(row.entry, counters));
+        const calc::Entry typed = calc::TypedFromStart(row.entry);
+        ASSERT_EQ(typed.text, row.entry);
+        ASSERT_TRUE(calc::IsCompleteEntry(typed.text, typed.counters));
         ASSERT_EQ(calc::PostfixOfEntry(row.entry), row.postfix);
         if (row.bits == "error") {
             EXPECT_THROW_MSG(calc::EvaluatePostfix(row.postfix), calc::EvaluationError, row.result);

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EntryRules.h"
+#include "engine/Entry.h"
 #include "engine/EqualsCommand.h"
 #include "engine/Symbols.h"
 
@@ -234,10 +234,8 @@ std::string ResultText(double value) {
 // The entry as the entry rules type it, or nothing when they would refuse
 // part of it or "=" would not calculate it.
 bool Typeable(const std::string& entry) {
-    std::string text = calc::StartText;
-    calc::EntryCounters counters;
-    for (const char c : entry) text = calc::ApplyEntryCommand(text, c, counters);
-    return text == entry && calc::IsCompleteEntry(text, counters);
+    const calc::Entry typed = calc::TypedFromStart(entry);
+    return typed.text == entry && calc::IsCompleteEntry(typed.text, typed.counters);
 }
 
 std::string Row(const std::string& entry) {

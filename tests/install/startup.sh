@@ -118,6 +118,12 @@ font_report() {
 }
 if [ "$(font_report FONTCONFIG_FILE="$fonts/fonts.conf")" -eq 1 ]; then echo "ok   no caption font: one line names the package"
 else echo "FAIL no caption font: no line names the package"; failures=$((failures + 1)); fi
+# With no font at all Qt draws every character as a box: the same line.
+printf '%s\n' '<?xml version="1.0"?>' '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">' \
+    "<fontconfig><dir>$fonts/none</dir><cachedir>$fonts/cache</cachedir></fontconfig>" \
+    >"$fonts/no-fonts.conf"
+if [ "$(font_report FONTCONFIG_FILE="$fonts/no-fonts.conf")" -eq 1 ]; then echo "ok   no font at all: one line names the package"
+else echo "FAIL no font at all: no line names the package"; failures=$((failures + 1)); fi
 if [ "$(font_report)" -eq 0 ]; then echo "ok   caption font installed: no such line"
 else echo "FAIL caption font installed, yet a line says it is missing"; failures=$((failures + 1)); fi
 rm -rf "$fonts"

@@ -31,6 +31,14 @@ def xdotool(*args):
                           env=XDOTOOL_ENV).stdout
 
 
+def xdotool_search(*args):
+    """Visible windows that match; none, not an error, while there are none
+    or when the X server errs on a window that vanished mid-search."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", *args], capture_output=True,
+                           text=True, env=XDOTOOL_ENV)
+    return found.stdout.split()
+
+
 def decimal_point():
     """The separator the caller's locale writes numbers with, as the result shows it."""
     try:

@@ -4,6 +4,7 @@ after "=", Ctrl+H opens the history window, and its record is read back
 through AT-SPI; --no-history reads and writes nothing."""
 
 import os
+import re
 import signal
 import stat
 import subprocess
@@ -34,12 +35,17 @@ def application_of(pid):
     return None
 
 
-def history_lines(app):
-    """The history list's items as a screen reader reads them."""
+def history_items(app):
     lists = [n for n in e2e.descendants(app) if n.name == "歷史紀錄" and n.getRole() == pyatspi.ROLE_LIST]
     if not lists:
         return None
-    return [item.name for item in lists[0] if item is not None]
+    return [item for item in lists[0] if item is not None]
+
+
+def history_lines(app):
+    """The history list's items as a screen reader reads them."""
+    items = history_items(app)
+    return None if items is None else [item.name for item in items]
 
 
 def history_window_shown():
@@ -79,6 +85,9 @@ def main():
         read = e2e.wait_for(lambda: history_lines(app), "the history list in the accessibility tree")
         e2e.check(read == ["6*7 = 42", "2^10 = 1024"],
                   f"the history lists the killed run's record and this one's: {read}")
+        described = history_items(app)[0].description
+        e2e.check("6,7,*," in described and re.search(r"\d{4}-\d\d-\d\dT\d\d:\d\d", described),
+                  f"a record's postfix text and time are its description: {described!r}")
         e2e.xdotool("windowfocus", "--sync", shown[0])
         e2e.xdotool("key", "Escape")
         e2e.wait_for(lambda: not history_window_shown(), "closing the history window with Escape")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program on a real X server: its window appears with its caption,
-# at its size, with its icon and fixed size hints, and a Traditional Chinese
+# at its place and size, with its icon and resizable, and a Traditional Chinese
 # font is there to draw the captions.
 set -euo pipefail
 calculator="$1"
@@ -14,8 +14,10 @@ start_xvfb
 start_calculator "$calculator"
 eval "$(xdo getwindowgeometry --shell "$WINDOW")"
 echo "window $WINDOW: ${WIDTH}x${HEIGHT} at $X,$Y"
-if [ "$WIDTH" -lt 250 ] || [ "$HEIGHT" -lt 300 ]; then
-    echo "FAIL: window too small to show its controls"
+# No window manager runs here, so the window is its client area: the layout's
+# size, at the stored place.
+if [ "${WIDTH}x${HEIGHT}" != 284x333 ] || [ "$X,$Y" != 194,108 ]; then
+    echo "FAIL: the window opened at ${WIDTH}x${HEIGHT}+$X+$Y, not 284x333+194+108"
     exit 1
 fi
 # The window's icon reaches the window manager (_NET_WM_ICON) just after the
@@ -31,13 +33,14 @@ echo "_NET_WM_ICON sizes: ${sizes:-none}"
 for size in 16x16 32x32 48x48 64x64; do
     [[ " $sizes" == *" $size "* ]] || { echo "FAIL: the window's icon has no $size image"; exit 1; }
 done
-# A fixed size: the minimum and maximum size hints are the same.
+# Resizable: a minimum size below the window's, and no maximum that holds it
+# at its size.
 hints=$(LC_ALL=C.UTF-8 xprop -id "$WINDOW" WM_NORMAL_HINTS)
 minimum=$(sed -n 's/^.*program specified minimum size: \(.*\)$/\1/p' <<<"$hints")
 maximum=$(sed -n 's/^.*program specified maximum size: \(.*\)$/\1/p' <<<"$hints")
 echo "size hints: minimum ${minimum:-none}, maximum ${maximum:-none}"
-if [ -z "$minimum" ] || [ "$minimum" != "$maximum" ]; then
-    echo "FAIL: the window can be resized"
+if [ "$minimum" = "$maximum" ] || [ "${minimum:-284 by 333}" = "284 by 333" ]; then
+    echo "FAIL: the window cannot be resized"
     exit 1
 fi
-echo "PASS: the calculator window opened, with its icon and a fixed size"
+echo "PASS: the calculator window opened at its place, with its icon, resizable"

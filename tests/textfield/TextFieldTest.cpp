@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
+#include <QList>
 #include <QMenu>
 #include <QTest>
 #include <memory>
@@ -20,6 +21,23 @@ QString Ones(qsizetype symbols) {
     QString text = QStringLiteral("1");
     while (text.size() + 2 <= symbols) text += QStringLiteral("+1");
     return text;
+}
+
+// "1+2+3+...+n": no stretch of it repeats nearby, so a view of the wrong
+// characters cannot look like the right ones.
+QString Counting(int n) {
+    QString text = QStringLiteral("1");
+    for (int i = 2; i <= n; ++i) text += QStringLiteral("+%1").arg(i);
+    return text;
+}
+
+// The field's font, and the same with full hinting, which lays glyphs out at
+// whole pixels (as Windows' fonts are), where a character can start exactly
+// on the view's last pixel column.
+QList<QFont> FontsOf(const QWidget& widget) {
+    QFont wholePixels = widget.font();
+    wholePixels.setHintingPreference(QFont::PreferFullHinting);
+    return {widget.font(), wholePixels};
 }
 
 // A shown read-only field of the calculator's size.
@@ -101,6 +119,35 @@ TEST_F(TextFieldTest, TheViewFollowsTheEnd) {
     }
 }
 
+// What a view scrolled into a long text paints are the characters in view:
+// the same pixels as a field that holds only those characters.
+TEST_F(TextFieldTest, AScrolledViewPaintsTheCharactersInView) {
+    const QString text = Counting(20000);
+    Show(text);
+    TextField run(window.get());
+    run.setGeometry(0, 0, field->width(), field->height());
+    run.setReadOnly(true);
+    run.show();
+    for (const qsizetype from : {qsizetype{1}, text.size() / 2 + 1, text.size() - 200}) {
+        SCOPED_TRACE(from);
+        // Coming back from the end, the view starts at the cursor, at the
+        // left edge, as the run's does at its start.
+        field->end(false);
+        field->setCursorPosition(static_cast<int>(from));
+        QApplication::processEvents();
+        ASSERT_EQ(field->FirstVisible(), from);
+        const qsizetype end = field->EndVisible();
+        ASSERT_GT(end - from, 20) << "a field's width of characters is in view";
+        // And the next character, whose first pixels may show in the margin
+        // between the text's line and the frame.
+        run.setText(text.mid(from, end + 1 - from));
+        run.setCursorPosition(0);
+        QApplication::processEvents();
+        ASSERT_EQ(run.FirstVisible(), 0);
+        EXPECT_EQ(Rendered(*field, false), Rendered(run, false));
+    }
+}
+
 TEST_F(TextFieldTest, ReplaceTailKeepsTheHeadAndPutsTheCursorAtTheEnd) {
     struct Case {
         int line;
@@ -127,55 +174,66 @@ TEST_F(TextFieldTest, ReplaceTailKeepsTheHeadAndPutsTheCursorAtTheEnd) {
 }
 
 TEST_F(TextFieldTest, KeysScrollAndSelectBeyondTheView) {
-    const QString text = Ones(100001);
-    Show(text);
-    field->setFocus();
-    Key(Qt::Key_Home);
-    EXPECT_EQ(field->cursorPosition(), 0);
-    EXPECT_EQ(field->FirstVisible(), 0) << "Home scrolls to the start";
-    const qsizetype shown = field->EndVisible();
-    for (qsizetype i = 0; i <= shown; ++i) Key(Qt::Key_Right);
-    EXPECT_GT(field->FirstVisible(), 0) << "moving past the right edge scrolls";
-    EXPECT_EQ(field->EndVisible(), shown + 2);
-    Key(Qt::Key_Home);
-    Key(Qt::Key_End, Qt::ShiftModifier);
-    EXPECT_EQ(field->EndVisible(), text.size());
-    EXPECT_EQ(field->selectedText().size(), text.size());
-    QApplication::clipboard()->clear();
-    Key(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), text) << "the whole selection is copied";
-    Key(Qt::Key_Left);
-    EXPECT_FALSE(field->hasSelectedText());
-    EXPECT_EQ(field->cursorPosition(), 0) << "Left collapses the selection to its start";
-    Key(Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(field->cursorPosition(), 1) << "Ctrl+Right moves over a number";
-    Key(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(field->selectionLength(), text.size());
+    for (const QFont& font : FontsOf(*field)) {
+        SCOPED_TRACE(font.hintingPreference());
+        field->setFont(font);
+        const QString text = Ones(100001);
+        Show(text);
+        field->setFocus();
+        Key(Qt::Key_Home);
+        EXPECT_EQ(field->cursorPosition(), 0);
+        EXPECT_EQ(field->FirstVisible(), 0) << "Home scrolls to the start";
+        const qsizetype shown = field->EndVisible();
+        for (qsizetype i = 0; i <= shown; ++i) Key(Qt::Key_Right);
+        EXPECT_GT(field->FirstVisible(), 0) << "moving past the right edge scrolls";
+        // The cursor sits one pixel inside the right edge, so the character
+        // after it shows its first pixel column, whatever the font.
+        EXPECT_EQ(field->EndVisible(), shown + 2);
+        Key(Qt::Key_Home);
+        Key(Qt::Key_End, Qt::ShiftModifier);
+        EXPECT_EQ(field->EndVisible(), text.size());
+        EXPECT_EQ(field->selectedText().size(), text.size());
+        QApplication::clipboard()->clear();
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), text) << "the whole selection is copied";
+        Key(Qt::Key_Left);
+        EXPECT_FALSE(field->hasSelectedText());
+        EXPECT_EQ(field->cursorPosition(), 0) << "Left collapses the selection to its start";
+        Key(Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(field->cursorPosition(), 1) << "Ctrl+Right moves over a number";
+        Key(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(field->selectionLength(), text.size());
+    }
 }
 
 TEST_F(TextFieldTest, DraggingPastTheEdgeScrollsAndSelects) {
-    const QString text = Ones(10001);
-    Show(text);
-    Key(Qt::Key_Home);
-    const int y = field->height() / 2;
-    QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, y));
-    EXPECT_EQ(field->cursorPosition(), 0);
-    for (int i = 0; i < 20; ++i) QTest::mouseMove(field, QPoint(field->width() + 40 + i % 2, y));
-    QTest::mouseRelease(field, Qt::LeftButton, Qt::NoModifier, QPoint(field->width() + 40, y));
-    const qsizetype end = field->cursorPosition();
-    EXPECT_GT(field->FirstVisible(), 0) << "the view followed the mouse";
-    EXPECT_EQ(field->EndVisible(), end + 1);
-    EXPECT_EQ(field->selectionStart(), 0);
-    EXPECT_EQ(field->selectedText(), text.left(end));
-    QApplication::clipboard()->clear();
-    Key(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), text.left(end));
+    for (const QFont& font : FontsOf(*field)) {
+        SCOPED_TRACE(font.hintingPreference());
+        field->setFont(font);
+        const QString text = Ones(10001);
+        Show(text);
+        Key(Qt::Key_Home);
+        const int y = field->height() / 2;
+        QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, y));
+        EXPECT_EQ(field->cursorPosition(), 0);
+        for (int i = 0; i < 20; ++i)
+            QTest::mouseMove(field, QPoint(field->width() + 40 + i % 2, y));
+        QTest::mouseRelease(field, Qt::LeftButton, Qt::NoModifier, QPoint(field->width() + 40, y));
+        const qsizetype end = field->cursorPosition();
+        EXPECT_GT(field->FirstVisible(), 0) << "the view followed the mouse";
+        EXPECT_EQ(field->EndVisible(), end + 1) << "the cursor sits at the right edge";
+        EXPECT_EQ(field->selectionStart(), 0);
+        EXPECT_EQ(field->selectedText(), text.left(end));
+        QApplication::clipboard()->clear();
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), text.left(end));
 
-    QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, y));
-    QTest::mouseMove(field, QPoint(-300, y));
-    EXPECT_LT(field->FirstVisible(), end - field->EndVisible() + field->FirstVisible())
-        << "and back to the left";
-    QTest::mouseRelease(field, Qt::LeftButton, Qt::NoModifier, QPoint(-300, y));
+        QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, y));
+        QTest::mouseMove(field, QPoint(-300, y));
+        EXPECT_LT(field->FirstVisible(), end - field->EndVisible() + field->FirstVisible())
+            << "and back to the left";
+        QTest::mouseRelease(field, Qt::LeftButton, Qt::NoModifier, QPoint(-300, y));
+    }
 }
 
 TEST_F(TextFieldTest, ClicksSelectANumberAndThenEverything) {

@@ -1,6 +1,8 @@
 // What makes the window behave like a finished desktop application: its
-// icon, its fixed size, the keys that close it, the help window and About,
+// icon, its size, the keys that close it, the help window and About,
 // and Qt's own texts in Traditional Chinese.
+#include <QAccessible>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -12,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -49,7 +52,7 @@ TEST(ApplicationIcon, TheCompiledCopyIsThePackagesImages) {
         EXPECT_EQ(
             icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
             installed)
-            << size << ": run scripts/icon-pixels.py";
+            << size;
     }
 }
 
@@ -78,23 +81,66 @@ TEST(ApplicationIcon, ADesktopThemesIconForTheIdComesFirst) {
     EXPECT_EQ(shown.pixelColor(16, 16), QColor(Qt::red));
 }
 
-TEST_F(FormTest, CannotBeResizedOrMaximised) {
-    const QSize size(284, 333);
-    EXPECT_EQ(form->size(), size);
-    EXPECT_EQ(form->minimumSize(), size);
-    EXPECT_EQ(form->maximumSize(), size);
-    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_TRUE(form->windowFlags() & Qt::WindowCloseButtonHint);
-    form->resize(150, 150);
-    QApplication::processEvents();
-    EXPECT_EQ(form->size(), size);
-    form->resize(800, 600);
-    QApplication::processEvents();
-    EXPECT_EQ(form->size(), size);
-    for (const QScrollBar* bar : form->findChildren<QScrollBar*>()) {
-        EXPECT_FALSE(bar->isVisible()) << "the layout always fits: no scroll bar";
+// Every control's place in the window, by name.
+std::map<QString, QPoint> Places(const QWidget& form) {
+    std::map<QString, QPoint> places;
+    for (const QWidget* control : form.findChildren<QWidget*>()) {
+        // Qt's own parts (the scroll bars' frames) come and go.
+        const QString name = control->objectName();
+        if (!name.isEmpty() && !name.startsWith(QStringLiteral("qt_")) && control->isVisible()) {
+            places[control->objectName()] = control->mapTo(&form, QPoint(0, 0));
+        }
     }
+    return places;
+}
+
+bool ScrollBarShown(const QWidget& form, Qt::Orientation orientation) {
+    for (const QScrollBar* bar : form.findChildren<QScrollBar*>()) {
+        if (bar->orientation() == orientation && bar->isVisible()) return true;
+    }
+    return false;
+}
+
+// Also run at other scale factors (tests/window/CMakeLists.txt): sizes are in
+// device-independent pixels, the same at each.
+TEST_F(FormTest, ResizesScrollingWhenSmallerWithControlsInPlaceWhenLarger) {
+    EXPECT_EQ(form->size(), QSize(284, 333)) << "the layout's size";
+    EXPECT_EQ(form->pos(), QPoint(194, 108)) << "the stored place";
+    for (const Qt::WindowType box : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                     Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint}) {
+        EXPECT_TRUE(form->windowFlags() & box) << box;
+    }
+    EXPECT_FALSE(ScrollBarShown(*form, Qt::Horizontal));
+    EXPECT_FALSE(ScrollBarShown(*form, Qt::Vertical));
+    const std::map<QString, QPoint> first = Places(*form);
+    ASSERT_TRUE(first.count(QStringLiteral("NBackSpace")));
+    EXPECT_EQ(first.at(QStringLiteral("InputSec")), QPoint(0, 16));
+
+    struct Case {
+        int line;
+        QSize size;
+        bool horizontal;
+        bool vertical;
+    };
+    const Case cases[] = {
+        {__LINE__, {800, 600}, false, false}, {__LINE__, {150, 150}, true, true},
+        {__LINE__, {400, 200}, false, true},  {__LINE__, {200, 400}, true, false},
+        {__LINE__, {284, 333}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        form->resize(c.size);
+        QApplication::processEvents();
+        EXPECT_EQ(form->size(), c.size);
+        EXPECT_EQ(ScrollBarShown(*form, Qt::Horizontal), c.horizontal);
+        EXPECT_EQ(ScrollBarShown(*form, Qt::Vertical), c.vertical);
+        // Every control is where it was at the first size (scrolled to the
+        // top left, when it scrolls).
+        EXPECT_EQ(Places(*form), first);
+    }
+    form->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(Places(*form), first) << "maximised, the controls stay at the top left";
 }
 
 TEST_F(FormTest, CtrlQAndCtrlWCloseTheWindowFromAnyFocusHolder) {
@@ -148,42 +194,43 @@ TEST_F(FormTest, F1OpensTheHelpWindowWithEveryRoutedKey) {
     const auto* table = help->findChild<QTableWidget*>(QStringLiteral("KeyTable"));
     ASSERT_NE(table, nullptr);
 
-    // Every key that presses a button, with the button it presses.
+    // Every key that presses a button, with the button it presses; a
+    // full-width form (a reader says "0" for "０" too) on the one row of
+    // them all, the digits as one range.
     struct Case {
         int line;
         const char* key;
-        const char* button;
+        const char* button;  // or the full-width row
     };
     const Case cases[] = {
-        {__LINE__, "Backspace", "BackSpace"},
-        {__LINE__, "(", "("},
-        {__LINE__, ")", ")"},
-        {__LINE__, "*", "*"},
-        {__LINE__, "+", "+"},
-        {__LINE__, "-", "-"},
-        {__LINE__, ".", "."},
-        {__LINE__, "/", "/"},
-        {__LINE__, "0", "0"},
-        {__LINE__, "5", "5"},
-        {__LINE__, "9", "9"},
-        {__LINE__, "=", "="},
-        {__LINE__, "C", "C"},
-        {__LINE__, "c", "C"},
-        {__LINE__, "^", "^"},
-        {__LINE__, "０", "0"},
-        {__LINE__, "９", "9"},
-        {__LINE__, "＋", "+"},
-        {__LINE__, "－", "-"},
-        {__LINE__, "−", "-"},
-        {__LINE__, "＊", "*"},
-        {__LINE__, "×", "*"},
-        {__LINE__, "／", "/"},
-        {__LINE__, "÷", "/"},
-        {__LINE__, "＾", "^"},
-        {__LINE__, "（", "("},
-        {__LINE__, "）", ")"},
-        {__LINE__, "．", "."},
-        {__LINE__, "＝", "="},
+        {__LINE__, "Backspace", "「BackSpace」"},
+        {__LINE__, "(", "「(」"},
+        {__LINE__, ")", "「)」"},
+        {__LINE__, "*", "「*」"},
+        {__LINE__, "+", "「+」"},
+        {__LINE__, "-", "「-」"},
+        {__LINE__, ".", "「.」"},
+        {__LINE__, "/", "「/」"},
+        {__LINE__, "0", "「0」"},
+        {__LINE__, "5", "「5」"},
+        {__LINE__, "9", "「9」"},
+        {__LINE__, "=", "「=」"},
+        {__LINE__, "C", "「C」"},
+        {__LINE__, "c", "「C」"},
+        {__LINE__, "^", "「^」"},
+        {__LINE__, "−", "「-」"},
+        {__LINE__, "×", "「*」"},
+        {__LINE__, "÷", "「/」"},
+        {__LINE__, "０–９", "全形"},
+        {__LINE__, "＋", "全形"},
+        {__LINE__, "－", "全形"},
+        {__LINE__, "＊", "全形"},
+        {__LINE__, "／", "全形"},
+        {__LINE__, "＾", "全形"},
+        {__LINE__, "（", "全形"},
+        {__LINE__, "）", "全形"},
+        {__LINE__, "．", "全形"},
+        {__LINE__, "＝", "全形"},
     };
     const std::vector<QStringList> keys = KeyColumn(*table);
     for (const Case& c : cases) {
@@ -194,9 +241,18 @@ TEST_F(FormTest, F1OpensTheHelpWindowWithEveryRoutedKey) {
             if (keys[static_cast<std::size_t>(row)].contains(key)) found = row;
         }
         ASSERT_NE(found, -1) << c.key << " is not listed";
-        EXPECT_TRUE(table->item(found, 1)->text().contains(
-            QStringLiteral("「%1」").arg(QString::fromUtf8(c.button))))
+        EXPECT_TRUE(table->item(found, 1)->text().contains(QString::fromUtf8(c.button)))
             << table->item(found, 1)->text().toStdString();
+    }
+    // Each character once: a digit's row is that digit alone.
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QString action = table->item(row, 1)->text();
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            if (action == QStringLiteral("按「%1」").arg(QLatin1Char(digit))) {
+                EXPECT_EQ(keys[static_cast<std::size_t>(row)],
+                          QStringList(QString(QLatin1Char(digit))));
+            }
+        }
     }
 
     // And each key listed beside a button does press that button, typed into
@@ -222,23 +278,56 @@ TEST_F(FormTest, F1OpensTheHelpWindowWithEveryRoutedKey) {
     }
 }
 
-TEST_F(FormTest, HelpListsPasteCopyAndCloseAndEndsWithNameVersionLicence) {
+// The help's rows, each key (as Qt names it to the user) with what it does.
+std::multimap<QString, QString> KeyRows(const QTableWidget& table) {
+    std::multimap<QString, QString> rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (const QString& key : table.item(row, 0)->text().split(QStringLiteral("、"))) {
+            rows.emplace(key, table.item(row, 1)->text());
+        }
+    }
+    return rows;
+}
+
+TEST_F(FormTest, HelpListsEveryWindowsKeysAndEndsWithNameVersionLicence) {
     QTest::keyClick(Find("N7"), Qt::Key_F1);
     auto* help = form->findChild<QWidget*>(QStringLiteral("HelpWindow"));
     ASSERT_NE(help, nullptr);
     const auto* table = help->findChild<QTableWidget*>(QStringLiteral("KeyTable"));
-    QStringList listed;
-    for (int row = 0; row < table->rowCount(); ++row) listed.append(table->item(row, 0)->text());
-    const QString all = listed.join(QLatin1Char(' '));
-    const QKeySequence shortcuts[] = {
-        QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
-        QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Q),
-        QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_F1)};
-    for (const QKeySequence& key : shortcuts) {
+    ASSERT_NE(table, nullptr);
+    const std::multimap<QString, QString> rows = KeyRows(*table);
+    struct Case {
+        int line;
+        QKeySequence key;
+        const char* does;  // part of what the row says
+    };
+    const Case cases[] = {
+        {__LINE__, QKeySequence(Qt::CTRL | Qt::Key_V), "貼上算式"},
+        {__LINE__, QKeySequence(Qt::SHIFT | Qt::Key_Insert), "貼上算式"},
+        {__LINE__, QKeySequence(Qt::CTRL | Qt::Key_C), "沒有選取時複製運算值"},
+        {__LINE__, QKeySequence(Qt::CTRL | Qt::Key_Insert), "沒有選取時複製運算值"},
+        {__LINE__, QKeySequence(Qt::CTRL | Qt::Key_H), "開啟歷史紀錄視窗"},
+        {__LINE__, QKeySequence(Qt::Key_F1), "本說明"},
+        {__LINE__, QKeySequence(Qt::CTRL | Qt::Key_Q), "結束程式"},
+        {__LINE__, QKeySequence(Qt::CTRL | Qt::Key_W), "關閉所在的視窗"},
+        {__LINE__, QKeySequence(Qt::CTRL | Qt::Key_Comma), "開啟設定視窗"},
+        {__LINE__, QKeySequence(Qt::Key_Return), "歷史紀錄視窗中：叫回算式"},
+        {__LINE__, QKeySequence(Qt::Key_Enter), "歷史紀錄視窗中：叫回算式"},
+        {__LINE__, QKeySequence(Qt::Key_Insert), "歷史紀錄視窗中：插入結果"},
+        {__LINE__, QKeySequence(Qt::Key_Delete), "歷史紀錄視窗中：刪除"},
+        {__LINE__, QKeySequence(Qt::Key_Escape), "歷史紀錄視窗中：關閉"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
         // As Qt names it to the user, in Chinese: "Shift+插入鍵 (Ins)".
-        const QString name = key.toString(QKeySequence::NativeText);
-        EXPECT_TRUE(all.contains(name)) << name.toStdString() << " in " << all.toStdString();
+        const QString name = c.key.toString(QKeySequence::NativeText);
+        QStringList listed;
+        for (auto [row, end] = rows.equal_range(name); row != end; ++row) listed << row->second;
+        EXPECT_TRUE(listed.filter(QString::fromUtf8(c.does)).size() == 1)
+            << name.toStdString() << ": " << listed.join(u'|').toStdString();
     }
+    // (That keys no keyboard has, F16 and F18, are left out is checked on
+    // X11, where Qt binds them: tests/realwindow/accessibility_tree.py.)
     const QString about = help->findChild<QLabel*>(QStringLiteral("AboutLabel"))->text();
     for (const char* part : {calc::identity::kVersion, "MIT"}) {
         EXPECT_TRUE(about.contains(QString::fromLatin1(part))) << part;
@@ -249,6 +338,42 @@ TEST_F(FormTest, HelpListsPasteCopyAndCloseAndEndsWithNameVersionLicence) {
     // A second F1 brings the same window forward instead of a second one.
     QTest::keyClick(Find("InputSec"), Qt::Key_F1);
     EXPECT_EQ(form->findChildren<QWidget*>(QStringLiteral("HelpWindow")).size(), 1);
+}
+
+TEST_F(FormTest, MenuItemsShowTheirKeys) {
+    struct Case {
+        int line;
+        const char* field;
+        const char* item;
+        QKeySequence key;
+    };
+    const Case cases[] = {
+        {__LINE__, "InputSec", "貼上", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {__LINE__, "ResultOutput", "複製結果", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {__LINE__, "States", "說明", QKeySequence(Qt::Key_F1)},
+        {__LINE__, "LOutput", "歷史紀錄…", QKeySequence(Qt::CTRL | Qt::Key_H)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::unique_ptr<QMenu> menu(Find<TextField>(c.field)->CreateContextMenu());
+        const QAction* found = nullptr;
+        for (const QAction* action : menu->actions()) {
+            if (action->text() == QString::fromUtf8(c.item)) found = action;
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->shortcut(), c.key);
+        EXPECT_TRUE(found->isShortcutVisibleInContextMenu());
+        // And a screen reader is told the key with the item.
+        QAccessibleInterface* item = nullptr;
+        QAccessibleInterface* menuItems = QAccessible::queryAccessibleInterface(menu.get());
+        for (int i = 0; i < menuItems->childCount(); ++i) {
+            if (menuItems->child(i)->text(QAccessible::Name) == QString::fromUtf8(c.item)) {
+                item = menuItems->child(i);
+            }
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Accelerator), c.key.toString());
+    }
 }
 
 TEST_F(FormTest, InTheHelpWindowCtrlWClosesItAndCtrlQTheCalculator) {

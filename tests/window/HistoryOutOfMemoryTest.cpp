@@ -20,6 +20,12 @@ std::atomic<std::size_t> failFrom{0};
 
 }  // namespace
 
+// GCC pairs the library's calls of operator new with the free() below as if
+// new were its own; here both are this file's, over malloc.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) {
     const std::size_t limit = failFrom.load(std::memory_order_relaxed);
     if (limit != 0 && size >= limit) throw std::bad_alloc();

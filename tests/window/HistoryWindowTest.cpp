@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -222,7 +223,7 @@ TEST_F(HistoryTest, InsertResultGoesInAsAPasteOrNotAtAll) {
             EXPECT_TRUE(box->shown);
             EXPECT_TRUE(box->text.contains(QString::fromUtf8(c.refusal)))
                 << box->text.toStdString();
-            EXPECT_EQ(box->icon, QMessageBox::Critical);
+            EXPECT_EQ(box->icon, QMessageBox::Warning);
         }
     }
 }
@@ -274,6 +275,22 @@ TEST_F(HistoryTest, KeyboardOnlyWithAScreenReaderNameOnEveryControl) {
     EXPECT_EQ(reached, (QStringList{"HistoryList", "RecallButton", "InsertButton", "CopyButton",
                                     "DeleteButton", "ClearButton"}));
     EXPECT_EQ(focus, List()) << "and round again";
+}
+
+TEST_F(HistoryTest, ReadsInTheCalculatorsFontAndItsRowsAsAScreenReaderSaysThem) {
+    ClickButtons("6 * 7 =");
+    OpenHistory();
+    EXPECT_EQ(List()->font(), Find("InputSec")->font()) << "one program's windows, one font";
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List());
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* row = nullptr;
+    for (int i = 0; i < list->childCount() && row == nullptr; ++i) {
+        if (list->child(i)->role() == QAccessible::ListItem) row = list->child(i);
+    }
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("6*7 = 42"));
+    EXPECT_TRUE(row->text(QAccessible::Description).contains(QStringLiteral("6,7,*,")))
+        << row->text(QAccessible::Description).toStdString();
 }
 
 TEST_F(HistoryTest, TheFieldsMenusOpenIt) {

@@ -63,7 +63,7 @@ TEST_F(PasteTest, ARefusedPasteChangesNothingAndSaysWhereAndWhat) {
         CtrlV();
         ASSERT_TRUE(seen->shown);
         EXPECT_TRUE(seen->text.contains(QString::fromUtf8(where))) << seen->text.toStdString();
-        EXPECT_EQ(seen->icon, QMessageBox::Critical);
+        EXPECT_EQ(seen->icon, QMessageBox::Warning) << "a refusal warns; it is no failure";
         EXPECT_EQ(Fields(), before);
     }
     ClickButtons("+ 1 =");

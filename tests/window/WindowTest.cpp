@@ -86,6 +86,11 @@ TEST_F(FormTest, FieldsAreReadOnlyAndStartAsAtLaunch) {
     }
 }
 
+TEST_F(FormTest, OpensAtItsStoredPlace) {
+    // Not centred: the layout's place, 194, 108 on the screen.
+    EXPECT_EQ(form->pos(), QPoint(194, 108));
+}
+
 TEST_F(FormTest, InputFieldHasTheFocusAtStart) {
     EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("InputSec"));
     EXPECT_FALSE(Find<QLineEdit>("InputSec")->hasSelectedText());

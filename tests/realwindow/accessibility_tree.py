@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""The windows as a screen reader finds them over AT-SPI: each window's role
+and name, and every control's role, name and key binding, read from outside
+while the real program runs on a real X server."""
+
+import re
+import subprocess
+import sys
+
+import pyatspi
+
+import end_to_end as e2e
+
+CALCULATOR = sys.argv[1]
+
+
+def window(app, role, name):
+    for child in app:
+        if child is not None and child.getRole() == role and child.name == name:
+            return child
+    return None
+
+
+def key_binding(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return None
+    return action.getKeyBinding(0) if action.nActions > 0 else None
+
+
+def rows(node, roles):
+    """(role, name, key binding) of every descendant with one of `roles`."""
+    return {(n.getRoleName(), n.name, key_binding(n))
+            for n in e2e.descendants(node) if n.getRole() in roles}
+
+
+def check_rows(found, expected, what):
+    for row in sorted(expected - found):
+        e2e.check(False, f"{what}: {row} (found {sorted(r for r in found if r[1] == row[1])})")
+    e2e.check(expected <= found, f"{what}: {len(expected)} controls as expected")
+
+
+# The calculator: roles, names (the captions without their padding) and the
+# key each button is pressed with, in AT-SPI's "mnemonic;path;accelerator".
+CALCULATOR_ROWS = {
+    ("label", "請輸入算式", None), ("label", "狀態", None),
+    ("label", "後序表示法", None), ("label", "運算值", None),
+    ("text", "請輸入算式", "")} | {
+    ("push button", name, f";;{key}") for name, key in [
+        ("0", "0"), ("1", "1"), ("2", "2"), ("3", "3"), ("4", "4"), ("5", "5"), ("6", "6"),
+        ("7", "7"), ("8", "8"), ("9", "9"), ("小數點", "."), ("加", "+"), ("減", "-"),
+        ("乘", "*"), ("除", "/"), ("次方", "^"), ("等於", "="), ("清除", "C"),
+        ("左括號", "("), ("右括號", ")"), ("退格", "BackSpace")]} | {
+    ("notification", "", None)}
+
+HISTORY_ROWS = {
+    ("list", "歷史紀錄", None),
+    ("push button", "叫回算式", ";;Return"), ("push button", "插入結果", ";;Ins"),
+    ("push button", "複製", ";;Ctrl+C"), ("push button", "刪除", ";;Del"),
+    ("push button", "全部清除…", "")}
+
+def main():
+    process = subprocess.Popen([CALCULATOR])
+    try:
+        xid = e2e.wait_for(lambda: e2e.xdotool_search("--classname", "^calculator$"),
+                           "the calculator window", seconds=60)[0]
+        app = e2e.wait_for(e2e.application, "the calculator in the accessibility tree")
+        frame = e2e.wait_for(lambda: window(app, pyatspi.ROLE_FRAME, "計算機"),
+                             "the calculator as a frame named 計算機")
+        e2e.wait_for(lambda: len(e2e.controls(frame, pyatspi.ROLE_PUSH_BUTTON)) == 21, "the 21 buttons")
+        check_rows(rows(frame, {pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT, pyatspi.ROLE_PUSH_BUTTON,
+                                pyatspi.ROLE_NOTIFICATION}),
+                   CALCULATOR_ROWS, "the calculator")
+
+        e2e.type_keys(xid, "")
+        e2e.xdotool("key", "--clearmodifiers", "ctrl+h")
+        history = e2e.wait_for(lambda: window(app, pyatspi.ROLE_FRAME, "歷史紀錄"),
+                               "the history window as a frame named 歷史紀錄")
+        check_rows(rows(history, {pyatspi.ROLE_LIST, pyatspi.ROLE_PUSH_BUTTON}), HISTORY_ROWS,
+                   "the history window")
+        e2e.xdotool("key", "Escape")
+
+        e2e.type_keys(xid, "")
+        e2e.xdotool("key", "F1")
+        help_window = e2e.wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, "說明"),
+                                   "the help window as a dialog named 說明")
+        e2e.check(bool(e2e.controls(help_window, pyatspi.ROLE_TABLE)), "the help holds the key table")
+        # Under X11 Qt binds F16 and F18 (old workstations' Copy and Paste
+        # keys) besides Ctrl+C and Ctrl+V; no keyboard in use has them.
+        cells = [n.name for n in e2e.controls(help_window, pyatspi.ROLE_TABLE_CELL)]
+        e2e.check(any("Ctrl+V" in cell for cell in cells) and any("Ctrl+H" in cell for cell in cells),
+                  "the help lists Ctrl+V and Ctrl+H")
+        e2e.check(not [cell for cell in cells if re.search(r"\bF1[3-9]\b|\bF[23]\d\b", cell)],
+                  f"and no key above F12: {[cell for cell in cells if 'F' in cell]}")
+        e2e.xdotool("key", "ctrl+w")
+        # (A menu is no child of the application in Qt's tree; the menu items'
+        # keys are checked in the window tests, MenuItemsShowTheirKeys.)
+
+    finally:
+        process.terminate()
+        process.wait(timeout=30)
+    if e2e.FAILURES:
+        raise SystemExit(f"FAIL: {len(e2e.FAILURES)} check(s) failed")
+    print("PASS: every window and control has its role, name and key")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""The calculator under a Wayland compositor: weston's own record of the
+protocol shows the window's app id and title as the compositor received
+them; keys typed into weston's window reach the calculator through weston's
+keyboard, and the result is read back through AT-SPI."""
+
+import os
+import re
+import subprocess
+import sys
+
+import end_to_end as e2e
+
+CALCULATOR = sys.argv[1]
+APP_ID = sys.argv[2]
+SOCKET = "calculator-test"
+RUNTIME = os.environ["XDG_RUNTIME_DIR"]
+PROTOCOL_LOG = os.path.join(RUNTIME, "protocol.txt")
+
+
+def requests(name):
+    """The arguments of every `name` request weston received, in order."""
+    try:
+        with open(PROTOCOL_LOG, encoding="utf-8", errors="replace") as log:
+            return re.findall(r"xdg_toplevel@\d+\." + name + r'\("(.*)"\)', log.read())
+    except FileNotFoundError:
+        return []
+
+
+def main():
+    # The kiosk shell gives each window the whole output and the keyboard.
+    weston = subprocess.Popen(
+        ["weston", "--backend=x11-backend.so", "--use-pixman", "--shell=kiosk-shell.so",
+         f"--socket={SOCKET}", "--debug", "--idle-time=0", "--width=640", "--height=480"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    processes = [weston]
+    try:
+        e2e.wait_for(lambda: os.path.exists(os.path.join(RUNTIME, SOCKET)), "weston's socket",
+                     seconds=60)
+        wayland = dict(os.environ, WAYLAND_DISPLAY=SOCKET)
+        wayland.pop("DISPLAY")
+        with open(PROTOCOL_LOG, "w", encoding="utf-8") as log:
+            processes.append(subprocess.Popen(["weston-debug", "proto"], env=wayland, stdout=log,
+                                              stderr=subprocess.DEVNULL))
+        # The record has begun once another client's requests show in it.
+        def recording():
+            subprocess.run(["weston-info"], env=wayland, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30)
+            return os.path.getsize(PROTOCOL_LOG) > 0
+        e2e.wait_for(recording, "weston's record of the protocol", seconds=60)
+        processes.append(subprocess.Popen([CALCULATOR], env=wayland))
+        app_ids = e2e.wait_for(lambda: requests("set_app_id"), "the window's app id", seconds=60)
+        e2e.check(app_ids == [APP_ID], f"the window's app id is {APP_ID}: {app_ids}")
+        titles = e2e.wait_for(lambda: requests("set_title"), "the window's title")
+        e2e.check(titles[-1:] == ["計算機"], f"the window is titled 計算機: {titles}")
+
+        app = e2e.wait_for(e2e.application, "the calculator in the accessibility tree", seconds=60)
+        output = e2e.wait_for(lambda: e2e.xdotool_search("--classname", "weston"),
+                              "weston's window")[0]
+        e2e.type_keys(output, "7*6=")
+        e2e.expect_field(app, "運算值", "42", "typed into weston, 7*6= shows 42")
+    finally:
+        for process in reversed(processes):
+            process.terminate()
+        for process in processes:
+            process.wait(timeout=30)
+    if e2e.FAILURES:
+        raise SystemExit(f"FAIL: {len(e2e.FAILURES)} check(s) failed")
+    print("PASS: a Wayland window with its app id and title, typed into through weston")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,25 @@
+#include "window/WindowPlacement.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+void PlaceBeside(QWidget& window, const QWidget& anchor) {
+    const QRect beside = anchor.frameGeometry();
+    // The window's frame is not known before it is shown; the anchor's is a
+    // fair guess at it.
+    const QSize frame = window.size() + (beside.size() - anchor.size());
+    const int gap = 8;
+    QPoint at(beside.right() + 1 + gap, beside.top());
+    if (const QScreen* screen = anchor.screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.x() + frame.width() - 1 > room.right()) {
+            const int left = beside.left() - gap - frame.width();
+            at.setX(left >= room.left() ? left
+                                        : std::max(room.left(), room.right() + 1 - frame.width()));
+        }
+        at.setY(std::clamp(at.y(), room.top(),
+                           std::max(room.top(), room.bottom() + 1 - frame.height())));
+    }
+    window.move(at);
+}
