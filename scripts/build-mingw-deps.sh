@@ -8,8 +8,8 @@
 # Remove build/mingw-deps to build again.
 #
 # The sources come through a private apt configuration under
-# build/mingw-deps/apt holding one deb-src entry for the archive the machine
-# already uses, so the machine's own apt setup is left alone.
+# build/mingw-deps/apt (scripts/private-apt.sh), so the machine's own apt
+# setup is left alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD/build/mingw-deps"
@@ -25,50 +25,19 @@ fi
 # The cross compiler, and what `apt-get source` and GMP's configure need.
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix dpkg-dev m4 make
 
-# The archive and suite of the machine's own Debian, from its deb822 or
-# one-line sources.
-archive_and_suite() {
-    local uri suite
-    # The first entry that is not the security archive, which has no
-    # sources of its own for most packages.
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        read -r uri suite < <(awk 'BEGIN { RS = "" } {
-                uri = ""; suite = ""
-                n = split($0, lines, "\n")
-                for (i = 1; i <= n; i++) {
-                    split(lines[i], f, " ")
-                    if (f[1] == "URIs:") uri = f[2]
-                    if (f[1] == "Suites:") suite = f[2]
-                }
-                if (uri != "" && uri !~ /security/) { print uri, suite; exit }
-            }' /etc/apt/sources.list.d/debian.sources) || true
-    fi
-    if [ -z "${uri:-}" ] && [ -f /etc/apt/sources.list ]; then
-        read -r uri suite < <(awk '$1 == "deb" && $2 !~ /^\[/ && $2 !~ /security/ {print $2, $3; exit}' \
-            /etc/apt/sources.list) || true
-    fi
-    echo "${uri:-http://deb.debian.org/debian} ${suite:-$(. /etc/os-release && echo "$VERSION_CODENAME")}"
-}
-
-apt_dir="$root/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
-read -r uri suite < <(archive_and_suite)
-echo "deb-src $uri $suite main" >"$apt_dir/sources.list"
-apt_options=(
-    -o Dir::Etc::SourceList="$apt_dir/sources.list"
-    -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
-    -o Dir::State::Lists="$apt_dir/lists"
-    -o Dir::Cache="$apt_dir/cache"
-    -o APT::Sandbox::User=root
-)
+source scripts/private-apt.sh
+# The versions of the machine's own libraries.
+gmp_version="$(dpkg-query -W -f='${source:Version}' libgmp-dev)"
+mpfr_version="$(dpkg-query -W -f='${source:Version}' libmpfr-dev)"
 
 src="$root/src"
 if [ ! -d "$src/gmp" ] || [ ! -d "$src/mpfr" ]; then
-    echo "Fetching the GMP and MPFR sources from $uri $suite"
-    apt-get "${apt_options[@]}" -o DPkg::Lock::Timeout=600 update -qq
+    echo "Fetching the GMP $gmp_version and MPFR $mpfr_version sources"
+    private_apt "$root/apt" deb-src
+    apt-get "${APT_OPTIONS[@]}" update -qq
     rm -rf "$src" && mkdir -p "$src"
     # Unpacking applies Debian's patches.
-    (cd "$src" && apt-get "${apt_options[@]}" source -qq gmp mpfr4 >/dev/null)
+    (cd "$src" && apt-get "${APT_OPTIONS[@]}" source -qq "gmp=$gmp_version" "mpfr4=$mpfr_version" >/dev/null)
     mv "$src"/gmp-[0-9]*/ "$src/gmp"
     mv "$src"/mpfr4-[0-9]*/ "$src/mpfr"
     # Debian's source leaves out GMP's manual and drops doc/ from

@@ -25,34 +25,15 @@ scripts/install-deps.sh g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-transl
 version="$(dpkg-query -W -f='${source:Version}' qt6-base-dev)"
 mkdir -p "$work"
 
-# A private apt configuration: the system's archive entries turned into
-# deb-src entries, with lists and cache of our own, so the machine's apt
-# setup is read but never changed.
+# The source comes through a private apt configuration
+# (scripts/private-apt.sh), so the machine's apt setup is read but never
+# changed.
+source scripts/private-apt.sh
 fetch_source() {
-    local apt="$work/apt"
-    rm -rf "$apt"
-    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
-    local file
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] && sed 's/^Types:.*/Types: deb-src/' "$file" >"$apt/sources.list.d/$(basename "$file")"
-    done
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$file" ] && sed -n 's/^deb[[:space:]]/deb-src /p' "$file" >>"$apt/sources.list"
-    done
-    touch "$apt/sources.list"
-    local options=(
-        -o Dir::Etc::sourcelist="$apt/sources.list"
-        -o Dir::Etc::sourceparts="$apt/sources.list.d"
-        -o Dir::State::lists="$apt/lists"
-        -o Dir::State::status=/var/lib/dpkg/status
-        -o Dir::Cache="$apt/cache"
-        -o Dir::Cache::pkgcache=""
-        -o Dir::Cache::srcpkgcache=""
-        -o APT::Sandbox::User=root
-    )
+    private_apt "$work/apt" deb-src
     echo "Fetching qt6-base $version source"
-    apt-get "${options[@]}" update -qq
-    (cd "$work" && apt-get "${options[@]}" source -qq "qt6-base=$version")
+    apt-get "${APT_OPTIONS[@]}" update -qq
+    (cd "$work" && apt-get "${APT_OPTIONS[@]}" source -qq "qt6-base=$version")
 }
 
 src="$work/qt6-base-${version%-*}"

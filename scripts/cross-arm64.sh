@@ -33,50 +33,21 @@ left_out="^($toolchain_own|$not_loaded)\$"
 
 scripts/install-deps.sh g++-aarch64-linux-gnu qemu-user-static
 
-# The machine's Debian sources, for arm64 only; signatures are checked with
-# the keys the machine already trusts.
-write_sources() {
-    local out="$apt_dir/sources.list.d"
-    rm -rf "$out" && mkdir -p "$out"
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb \([^[]\)/deb [arch=arm64] \1/p' /etc/apt/sources.list >"$out/machine.list"
-    fi
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        awk 'BEGIN { RS = ""; ORS = "\n\n" } /(^|\n)Types:.*deb/ && !/Architectures:/ {
-                 print $0 "\nArchitectures: arm64" }' "$file" >"$out/$(basename "$file")"
-    done
-    : >"$apt_dir/sources.list"
-}
-
-apt_options=(
-    -o Dir::Etc::SourceList="$apt_dir/sources.list"
-    -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
-    -o Dir::Etc::Preferences=/dev/null
-    -o Dir::Etc::PreferencesParts="$apt_dir/preferences.d"
-    -o Dir::State="$apt_dir/state"
-    -o Dir::State::status="$apt_dir/state/status"
-    -o Dir::Cache="$apt_dir/cache"
-    -o APT::Architecture=arm64
-    -o APT::Architectures::=arm64
-    -o APT::Sandbox::User=root
-    -o Debug::NoLocking=1
-)
+# The machine's archives, for arm64 only (scripts/private-apt.sh).
+source scripts/private-apt.sh
 
 stamp="$sysroot/.packages"
 if [ ! -f "$stamp" ]; then
     echo "Setting up the arm64 sysroot in $sysroot"
-    mkdir -p "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial" \
-        "$apt_dir/preferences.d" "$apt_dir/debs"
-    : >"$apt_dir/state/status"
-    write_sources
-    apt-get "${apt_options[@]}" update -qq
+    private_apt "$apt_dir" deb arm64
+    mkdir -p "$apt_dir/debs"
+    apt-get "${APT_OPTIONS[@]}" update -qq
     # Real packages only: apt-cache lists virtual ones in angle brackets.
-    mapfile -t packages < <(apt-cache "${apt_options[@]}" depends --recurse --no-recommends \
+    mapfile -t packages < <(apt-cache "${APT_OPTIONS[@]}" depends --recurse --no-recommends \
         --no-suggests --no-conflicts --no-breaks --no-replaces --no-enhances "${wanted[@]}" |
         grep -E '^[a-z0-9]' | sed 's/:arm64$//' | sort -u | grep -Ev "$left_out")
     echo "Downloading ${#packages[@]} arm64 packages"
-    (cd "$apt_dir/debs" && apt-get "${apt_options[@]}" download -qq "${packages[@]/%/:arm64}")
+    (cd "$apt_dir/debs" && apt-get "${APT_OPTIONS[@]}" download -qq "${packages[@]/%/:arm64}")
     rm -rf "$sysroot" && mkdir -p "$sysroot"
     for deb in "$apt_dir/debs"/*.deb; do dpkg-deb -x "$deb" "$sysroot"; done
     # A few -dev links are absolute (/usr/lib/...); point them into the sysroot.

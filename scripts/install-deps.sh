@@ -9,7 +9,7 @@ packages=(
     python3                                 # the build writes the icon's pixels
     libmpfr-dev                             # the extended arithmetic
     qt6-base-dev qt6-qpa-plugins            # Qt 6 Widgets, with the X11 and offscreen platforms
-    libxcb1-dev libx11-dev                  # the clipboard probe and the input context's warm-up, which talk to the X server
+    pkg-config libxcb1-dev libx11-dev       # the clipboard probe and the input context's warm-up, which talk to the X server
     qt6-wayland                             # the start-up check of a Wayland display that is not there
     libgtest-dev libbenchmark-dev           # tests and benchmarks
     clang libclang-rt-14-dev                # the fuzz targets (libFuzzer, ASan, UBSan)
@@ -30,8 +30,7 @@ packages=(
 # for a decimal comma.
 test_locales=(zh_TW.UTF-8 de_DE.UTF-8)
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+source "$(dirname "$0")/as-root.sh"
 
 missing=()
 for package in "${packages[@]}"; do
@@ -42,8 +41,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     # Another apt-get may hold the lock (an unattended upgrade, a second
     # build): wait for it rather than fail.
-    $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
-    $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
+    as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
+    as_root apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
 fi
 
 # "zh_TW.UTF-8" is listed by `locale -a` as "zh_TW.utf8".
@@ -55,7 +54,7 @@ if [ ${#generate[@]} -gt 0 ]; then
     echo "Generating locales: ${generate[*]}"
     for name in "${generate[@]}"; do
         grep -qx "$name UTF-8" /etc/locale.gen 2>/dev/null ||
-            echo "$name UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+            echo "$name UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
     done
-    $sudo locale-gen >/dev/null
+    as_root locale-gen >/dev/null
 fi

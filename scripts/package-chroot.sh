@@ -106,8 +106,10 @@ in_root su builder -c "cd /build/calculator && env DEB_BUILD_OPTIONS='$options' 
     tail -n 60 "$log"; echo "FAIL: the package's build or tests in the chroot (log: $log)"; exit 1; }
 echo "   built and tested in $(($(date +%s) - built)) s"
 grep -E '^[0-9]+% tests passed' "$log" || true
-# A test that skips for want of a tool is a Build-Depends missing.
-if grep -E '\*\*\*Skipped|Not Run' "$log"; then
+# A test that skips for want of a tool is a Build-Depends missing. Those
+# that make files of other users need root, which a package build never is
+# (scripts/test.sh runs them as root in CI).
+if grep -E '\*\*\*Skipped|Not Run' "$log" | grep -v 'HistoryFileAsRootTest\.'; then
     echo "FAIL: tests skipped in the chroot (log: $log)"
     exit 1
 fi

@@ -95,15 +95,14 @@ echo "built in $(($(date +%s) - started)) s: $(cd "$out" && ls ./*.deb | tr '\n'
 $try_install || exit 0
 
 deb=$(ls "$out"/calculator_*.deb)
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+source scripts/as-root.sh
 if dpkg-query -W -f='${Status}' calculator 2>/dev/null | grep -q "ok installed"; then
     echo "FAIL: a calculator package is installed already; remove it first"
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq "./$deb" >/dev/null
-trap '$sudo apt-get -o DPkg::Lock::Timeout=600 purge -y -qq calculator >/dev/null' EXIT
+as_root apt-get -o DPkg::Lock::Timeout=600 install -y -qq "./$deb" >/dev/null
+trap 'as_root apt-get -o DPkg::Lock::Timeout=600 purge -y -qq calculator >/dev/null' EXIT
 [ "$(command -v calculator)" = /usr/bin/calculator ] || { echo "FAIL: calculator is not on the PATH"; exit 1; }
 calculator --version
 # Still running when timeout ends it: the window opened.

@@ -3,13 +3,17 @@
 // standard output. With --check FILE it compares FILE with what it would
 // write instead.
 //
-// The values are worked out here, not by the engine's arithmetic: every
-// operation is done by MPFR at several hundred bits (more when needed), and
-// the result rounded once to the 80-bit format by integer rounding of our own
-// (ties to even, gradual underflow); the final value is rounded to a double
-// the same way, and the result text is written by the rules of the result
-// format, from MPFR's exact decimal digits. Only the postfix text comes from
-// the engine's converter, which does no arithmetic.
+// Nothing here comes from the engine's conversion or arithmetic, which the
+// table checks (the engine's entry rules and "="'s completeness check only
+// say which entries can be typed and calculated). The value of an entry is
+// worked out from the entry itself, by a parser of the conversion's order of
+// operations; the postfix text is written by a writer of the conversion's
+// rules of its own, and evaluated too: both must agree, or the generator
+// stops. Every operation is done by MPFR at several hundred bits (more when
+// needed), and the result rounded once to the 80-bit format by integer
+// rounding of our own (ties to even, gradual underflow); the final value is
+// rounded to a double the same way, and the result text is written by the
+// rules of the result format, from MPFR's exact decimal digits.
 //
 // Rows: entry, postfix text, the double's bits in hex (or "error"), and the
 // result text (or the error's message), separated by tabs.
@@ -28,7 +32,6 @@
 
 #include "engine/Entry.h"
 #include "engine/EqualsCommand.h"
-#include "engine/Symbols.h"
 
 namespace {
 
@@ -155,6 +158,13 @@ Big Apply(char op, const Big& a, const Big& b) {
     }
 }
 
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
+
+Failure MissingOperand(char op) {
+    return Failure(std::string("Operator ") + op + " is missing an operand");
+}
+
 // The postfix text's extended value: numbers are pushed at their closing
 // "," (and at the end of the text), operators take the two topmost values,
 // the result is the bottom one.
@@ -167,14 +177,12 @@ Big EvaluateExtended(const std::string& postfix) {
     };
     for (std::size_t i = 0; i < postfix.size(); ++i) {
         const char c = postfix[i];
-        if (calc::IsNumberChar(c)) {
+        if (IsNumberChar(c)) {
             number += c;
         } else if (c == ',') {
-            if (i > 0 && calc::IsNumberChar(postfix[i - 1])) push();
-        } else if (calc::IsOperator(c)) {
-            if (stack.size() < 2) {
-                throw Failure(std::string("Operator ") + c + " is missing an operand");
-            }
+            if (i > 0 && IsNumberChar(postfix[i - 1])) push();
+        } else if (IsOperator(c)) {
+            if (stack.size() < 2) throw MissingOperand(c);
             const Big b = stack.back();
             stack.pop_back();
             stack.back() = Apply(c, stack.back(), b);
@@ -185,9 +193,158 @@ Big EvaluateExtended(const std::string& postfix) {
     return stack.front();
 }
 
-// The postfix text's value as a double.
-double Evaluate(const std::string& postfix) {
-    Big value = EvaluateExtended(postfix);
+// The entry's extended value, worked out from the entry, not from a postfix
+// text, in the usual order of operations: "^" binds tighter than "*" and "/",
+// and those tighter than "+" and "-"; each of them, "^" too, groups left to
+// right (2^3^2 is 64, 8/2^2/2 is 1); a leading minus (first, or after "(")
+// multiplies its term by -1, as a factor before the term's first one (-2^2
+// is -4). Values go on a stack in the order the postfix text would store
+// them, so that an operator missing an operand (5++3, (*5)) fails as the
+// postfix text's evaluation does.
+class InfixValue {
+public:
+    explicit InfixValue(const std::string& entry) : entry_(entry) {}
+
+    Big Evaluate() {
+        Sum();
+        if (at_ != entry_.size()) Unhandled();
+        if (stack_.empty()) throw Failure("Expression has no value");
+        return stack_.front();
+    }
+
+private:
+    char Peek() const { return at_ < entry_.size() ? entry_[at_] : '\0'; }
+    char Next() { return entry_[at_++]; }
+
+    [[noreturn]] void Unhandled() const {
+        std::cerr << "the generator cannot evaluate " << entry_ << " (at " << at_ << ")\n";
+        std::exit(2);
+    }
+
+    void Apply(char op) {
+        if (stack_.size() < 2) throw MissingOperand(op);
+        const Big b = stack_.back();
+        stack_.pop_back();
+        stack_.back() = ::Apply(op, stack_.back(), b);
+    }
+
+    void Sum() {
+        Term(/*leadingMinus=*/Peek() == '-');
+        while (Peek() == '+' || Peek() == '-') {
+            const char op = Next();
+            Term(false);
+            Apply(op);
+        }
+    }
+
+    void Term(bool leadingMinus) {
+        if (leadingMinus) {
+            Next();
+            Big minusOne(64);
+            mpfr_set_si(minusOne.get(), -1, MPFR_RNDN);
+            stack_.push_back(minusOne);
+            Power();
+            Apply('*');
+        } else {
+            Power();
+        }
+        while (Peek() == '*' || Peek() == '/') {
+            const char op = Next();
+            Power();
+            Apply(op);
+        }
+    }
+
+    void Power() {
+        Operand();
+        while (Peek() == '^') {
+            Next();
+            Operand();
+            Apply('^');
+        }
+    }
+
+    // A number or a parenthesised sum; nothing, where an operator follows an
+    // operator or "(".
+    void Operand() {
+        if (Peek() == '(') {
+            Next();
+            Sum();
+            if (Peek() != ')') Unhandled();
+            Next();
+            return;
+        }
+        std::string number;
+        while (IsNumberChar(Peek())) number += Next();
+        if (number.empty()) return;
+        if (Peek() == '(') Unhandled();
+        // (An entry that is one number alone has no "," to close it in its
+        // postfix text; "=" shows that number all the same.)
+        stack_.push_back(Number(number));
+    }
+
+    const std::string& entry_;
+    std::size_t at_ = 0;
+    std::vector<Big> stack_;
+};
+
+// The postfix text of `entry`, written by the conversion's rules: one pass,
+// one operator stack ("*" and "/" take off every "*", "/" and "^" down to
+// "(", "^" only a "^", "+" and "-" everything down to "("), the commas where
+// the rules write them.
+std::string PostfixText(const std::string& entry) {
+    const std::string text = entry + "=";
+    std::string out, stack;
+    const auto popOne = [&] {
+        out += stack.back();
+        out += ',';
+        stack.pop_back();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsNumberChar(c)) {
+            out += c;
+        } else if (c == '(') {
+            stack += '(';
+        } else if (c == ')') {
+            out += ',';
+            while (!stack.empty() && stack.back() != '(') popOne();
+            if (!stack.empty()) stack.pop_back();
+        } else if (c == '*' || c == '/') {
+            out += ',';
+            while (!stack.empty() &&
+                   (stack.back() == '*' || stack.back() == '/' || stack.back() == '^')) {
+                popOne();
+            }
+            stack += c;
+        } else if (c == '^') {
+            out += ',';
+            if (!stack.empty() && stack.back() == '^') {
+                out += "^,";
+            } else {
+                stack += '^';
+            }
+        } else if (c == '+' || c == '-') {
+            out += ',';
+            if (c == '-' && (i == 0 || text[i - 1] == '(')) {
+                out += "0,1,-,";
+                stack += '*';
+            } else {
+                while (!stack.empty() && stack.back() != '(') popOne();
+                stack += c;
+            }
+        } else if (c == '=') {
+            while (!stack.empty()) {
+                out += ',';
+                popOne();
+            }
+        }
+    }
+    return out;
+}
+
+// The extended value as a double.
+double ToDouble(Big value) {
     if (RoundTo(kDouble, value, true) == Rounding::kOverflow) throw Failure(kOverflow);
     return mpfr_get_d(value.get(), MPFR_RNDN);  // exact: it is a double now
 }
@@ -238,17 +395,31 @@ bool Typeable(const std::string& entry) {
     return typed.text == entry && calc::IsCompleteEntry(typed.text, typed.counters);
 }
 
-std::string Row(const std::string& entry) {
-    const std::string postfix = calc::PostfixOfEntry(entry);
-    std::string outcome;
+// The table's last two fields for the value `evaluate()` gives: the
+// double's bits and its result text, or "error" and the message.
+template <typename Evaluate>
+std::string Outcome(Evaluate evaluate) {
     try {
-        const double value = Evaluate(postfix);
+        const double value = ToDouble(evaluate());
         char bits[32];
         std::snprintf(bits, sizeof bits, "%016llx",
                       static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
-        outcome = std::string(bits) + "\t" + ResultText(value);
+        return std::string(bits) + "\t" + ResultText(value);
     } catch (const Failure& failure) {
-        outcome = "error\t" + failure.message();
+        return "error\t" + failure.message();
+    }
+}
+
+// The entry's row. The value comes from the entry; the postfix text, which
+// the table gives the engine's converter to match, must evaluate to it too.
+std::string Row(const std::string& entry) {
+    const std::string postfix = PostfixText(entry);
+    const std::string outcome = Outcome([&] { return InfixValue(entry).Evaluate(); });
+    const std::string ofPostfix = Outcome([&] { return EvaluateExtended(postfix); });
+    if (outcome != ofPostfix) {
+        std::cerr << "the entry and its postfix text disagree:\n  " << entry << "\t" << outcome
+                  << "\n  " << postfix << "\t" << ofPostfix << "\n";
+        std::exit(3);
     }
     return entry + "\t" + postfix + "\t" + outcome + "\n";
 }
@@ -519,7 +690,7 @@ void AddRandomPowers(std::vector<std::string>& entries, int count, std::uint32_t
 // that notation writes in a short text.
 std::optional<std::string> SixteenDigits(const std::string& entry) {
     try {
-        const Big value = EvaluateExtended(calc::PostfixOfEntry(entry));
+        const Big value = InfixValue(entry).Evaluate();
         if (!mpfr_regular_p(value.get())) return std::nullopt;
         mpfr_exp_t exponent = 0;
         char* raw = mpfr_get_str(nullptr, &exponent, 10, 16, value.get(), MPFR_RNDN);
@@ -544,7 +715,7 @@ void AddResiduals(std::vector<std::string>& entries, std::size_t from, std::size
     for (std::size_t i = from; i < end; i += every) {
         const std::optional<std::string> approximation = SixteenDigits(entries[i]);
         if (!approximation) continue;
-        const Big value = EvaluateExtended(calc::PostfixOfEntry(entries[i]));
+        const Big value = InfixValue(entries[i]).Evaluate();
         const std::string residual =
             "(" + entries[i] + ")" + (mpfr_sgn(value.get()) > 0 ? "-" : "+") + *approximation;
         if (Typeable(residual)) entries.push_back(residual);

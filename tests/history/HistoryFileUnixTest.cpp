@@ -95,6 +95,10 @@ protected:
 
 // A full disk or a size limit ends a write part way; the part is taken back,
 // or the next line would end it into a record with a wrong result.
+// The cases that make files of other users, which only root can: a package
+// build, never root, skips them; CI runs them as root.
+using HistoryFileAsRootTest = HistoryFileUnixTest;
+
 TEST_F(HistoryFileUnixTest, AWriteCutShortByTheFileSizeLimitLeavesNoPartOfALine) {
     const std::string before = LineOf("1", "1");
     Write(FilePath(), before);
@@ -178,7 +182,7 @@ TEST_F(HistoryFileUnixTest, AFolderOthersCanWriteToIsNotUsed) {
     }
 }
 
-TEST_F(HistoryFileUnixTest, ALinkAnotherUserMadeIsNotFollowed) {
+TEST_F(HistoryFileAsRootTest, ALinkAnotherUserMadeIsNotFollowed) {
     SKIP_UNLESS_ROOT();
     const std::string target = PathOf("chosen");
     Write(target, "theirs\n");
@@ -197,7 +201,7 @@ TEST_F(HistoryFileUnixTest, ALinkAnotherUserMadeIsNotFollowed) {
 
 // Root with a user's HOME (sudo -E, su without -): the user's history and
 // folders stay the user's.
-TEST_F(HistoryFileUnixTest, RootLeavesAnotherUsersFolderAndHistoryAsTheyAre) {
+TEST_F(HistoryFileAsRootTest, RootLeavesAnotherUsersFolderAndHistoryAsTheyAre) {
     SKIP_UNLESS_ROOT();
     const User nobody = Nobody();
     const std::string home = dir.path().toStdString();
@@ -234,7 +238,7 @@ TEST_F(HistoryFileUnixTest, RootLeavesAnotherUsersFolderAndHistoryAsTheyAre) {
     EXPECT_EQ(StatOf(path).st_uid, nobody.uid);
 }
 
-TEST_F(HistoryFileUnixTest, ARewriteKeepsTheFilesOwnerAndGroup) {
+TEST_F(HistoryFileAsRootTest, ARewriteKeepsTheFilesOwnerAndGroup) {
     SKIP_UNLESS_ROOT();
     const User nobody = Nobody();
     Write(FilePath(), LineOf("1", "1") + LineOf("2", "2"));

@@ -48,7 +48,7 @@ def decimal_point():
     return locale.localeconv()["decimal_point"]
 
 
-def wait_for(find, what, seconds=15):
+def wait_for(find, what, seconds=30):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = find()
@@ -95,9 +95,33 @@ def expect_field(app, name, expected, what):
     check(shown == expected, f"{what} (shows {shown!r})")
 
 
+def find_window(*search, seconds=60):
+    """The first visible window `xdotool search` finds with these arguments.
+    Retried until the deadline: a window that vanishes while xdotool walks
+    the tree makes that search die on an X error."""
+    def search_once():
+        try:
+            return subprocess.run(["xdotool", "search", "--onlyvisible", *search], capture_output=True,
+                                  text=True, env=XDOTOOL_ENV, timeout=10).stdout.split()
+        except subprocess.TimeoutExpired:
+            return []
+    return wait_for(search_once, "a window (xdotool search " + " ".join(search) + ")", seconds)[0]
+
+
+def focus(window, seconds=20):
+    """Gives the window the keyboard focus, retrying through X errors."""
+    def focus_once():
+        try:
+            return subprocess.run(["xdotool", "windowfocus", "--sync", window], capture_output=True,
+                                  env=XDOTOOL_ENV, timeout=5).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
+    wait_for(focus_once, f"the focus on window {window}", seconds)
+
+
 def type_keys(window, keys):
-    """Real X key events into the focused window, then a moment to handle them."""
-    xdotool("windowfocus", "--sync", window)
+    """Real X key events into the focused window."""
+    focus(window)
     xdotool("type", "--delay", "40", keys)
 
 
@@ -110,7 +134,7 @@ def error_boxes():
 def main():
     app_process = subprocess.Popen([CALCULATOR])
     try:
-        window = xdotool("search", "--sync", "--onlyvisible", "--classname", "^calculator$").split()[0]
+        window = find_window("--classname", "^calculator$")
         title = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], capture_output=True,
                                text=True, env=XDOTOOL_ENV).stdout.strip()
         check(title == '_NET_WM_NAME(UTF8_STRING) = "計算機"', f"the window is titled 計算機: {title}")
@@ -134,7 +158,7 @@ def main():
         check("Floating point division by zero." in labels, f"error box says the division by zero: {labels}")
         expect_field(app, "後序表示法", "1,0,/,", "postfix text of 1/0 is shown")
         expect_field(app, "運算值", "9", "result text is kept after the error")
-        xdotool("windowfocus", "--sync", box)
+        focus(box)
         xdotool("key", "Return")
         wait_for(lambda: not error_boxes(), "closing the error box")
         check(True, "the error box closed with Enter on OK")

@@ -22,7 +22,7 @@ HISTORY = os.path.join(os.environ["XDG_DATA_HOME"], "calculator", "history.txt")
 
 def start(*arguments):
     process = subprocess.Popen([CALCULATOR, *arguments])
-    window = e2e.xdotool("search", "--sync", "--onlyvisible", "--classname", "^calculator$").split()[0]
+    window = e2e.find_window("--classname", "^calculator$")
     app = e2e.wait_for(lambda: application_of(process.pid), "the calculator in the accessibility tree")
     e2e.wait_for(lambda: len(e2e.controls(app, pyatspi.ROLE_PUSH_BUTTON)) == 21, "the 21 buttons")
     return process, window, app
@@ -88,7 +88,7 @@ def main():
         described = history_items(app)[0].description
         e2e.check("6,7,*," in described and re.search(r"\d{4}-\d\d-\d\dT\d\d:\d\d", described),
                   f"a record's postfix text and time are its description: {described!r}")
-        e2e.xdotool("windowfocus", "--sync", shown[0])
+        e2e.focus(shown[0])
         e2e.xdotool("key", "Escape")
         e2e.wait_for(lambda: not history_window_shown(), "closing the history window with Escape")
         e2e.check(True, "Escape closed the history window")

@@ -43,7 +43,7 @@ expect_one_line() {
 number_file=$(mktemp)
 /usr/bin/python3 "$here/silent_display.py" >"$number_file" &
 LISTENER_PID=$!
-for _ in $(seq 50); do [ -s "$number_file" ] && break; sleep 0.1; done
+retry_until 10 test -s "$number_file" || true
 number=$(head -n1 "$number_file")
 rm -f "$number_file"
 silent="^calculator: cannot open the window: display 127\.0\.0\.1:$number did not answer within"
@@ -72,8 +72,7 @@ rm -f "$cookies"
 start_xvfb
 env -u XDG_RUNTIME_DIR "$calculator" </dev/null >/dev/null 2>&- &
 APP_PID=$!
-WINDOW=$(timeout 20 env LC_ALL=C.UTF-8 xdotool search --sync --onlyvisible --classname '^calculator$' | head -n1) || true
-if [ -z "$WINDOW" ]; then
+if ! find_window 60 --classname '^calculator$'; then
     fail "stderr closed: no window appeared"
 else
     copied=$(type_and_copy "1+2=" 3)

@@ -6,10 +6,7 @@ set -euo pipefail
 calculator="$1"
 here="$(dirname "$0")"
 . "$here/xvfb.sh"
-if ! command -v ibus-daemon >/dev/null; then
-    echo "SKIP: ibus is not installed"
-    exit 77
-fi
+command -v ibus-daemon >/dev/null || skip_or_fail "ibus is not installed"
 scratch=$(mktemp -d)
 trap 'stop_all; rm -rf "$scratch"' EXIT
 start_xvfb
@@ -24,8 +21,12 @@ dbus-run-session -- bash -c '
     ibus-daemon --replace --panel=disable >/dev/null 2>&1 &
     daemon=$!
     trap "kill $daemon 2>/dev/null; wait $daemon 2>/dev/null || true" EXIT
-    for _ in $(seq 100); do ibus list-engine >/dev/null 2>&1 && break; sleep 0.1; done
-    # Without its panel nobody picks an engine: the plain keyboard one.
-    if ! ibus engine xkb:us::eng; then echo "FAIL: the ibus daemon did not start"; exit 1; fi
+    # Without its panel nobody picks an engine: the plain keyboard one, once
+    # the daemon answers and has its engines (it may answer before that).
+    deadline=$(($(date +%s) + 30))
+    until ibus engine xkb:us::eng >/dev/null 2>&1; do
+        if [ "$(date +%s)" -ge "$deadline" ]; then echo "FAIL: the ibus daemon did not start"; exit 1; fi
+        sleep 0.1
+    done
     /usr/bin/python3 "$1/end_to_end.py" "$2"
 ' _ "$here" "$calculator"

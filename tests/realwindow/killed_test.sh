@@ -5,7 +5,8 @@
 set -euo pipefail
 calculator="$1"
 here="$(dirname "$0")"
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+. "$here/xvfb.sh"
+command -v Xvfb >/dev/null || skip_or_fail "Xvfb is not installed"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -18,28 +19,28 @@ start_calculator "$calculator"
 echo "\$XVFB_PID \$APP_PID" >"$scratch/pids"
 sleep 600
 VICTIM
-bash "$scratch/victim.sh" </dev/null >/dev/null 2>&1 &
+bash "$scratch/victim.sh" </dev/null >"$scratch/victim.log" 2>&1 &
 victim=$!
-for _ in $(seq 300); do
-    [ -s "$scratch/pids" ] && break
-    kill -0 "$victim" 2>/dev/null || { echo "FAIL: the victim ended before its window opened"; exit 1; }
-    sleep 0.1
-done
+victim_ready() { [ -s "$scratch/pids" ] || ! kill -0 "$victim" 2>/dev/null; }
+retry_until 70 victim_ready || true
+if [ ! -s "$scratch/pids" ]; then
+    echo "FAIL: the victim's window did not open:"
+    cat "$scratch/victim.log"
+    exit 1
+fi
 read -r xvfb app <"$scratch/pids"
 kill -KILL "$victim"
 wait "$victim" 2>/dev/null || true
 
 alive() { [ -e "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
-for _ in $(seq 50); do
-    alive "$xvfb" || alive "$app" || break
-    sleep 0.1
-done
+both_gone() { ! alive "$xvfb" && ! alive "$app"; }
+retry_until 15 both_gone || true
 left=""
 alive "$xvfb" && left+=" Xvfb ($xvfb)"
 alive "$app" && left+=" the calculator ($app)"
 if [ -n "$left" ]; then
     kill -KILL "$xvfb" "$app" 2>/dev/null
-    echo "FAIL: still running 5 s after the test was killed:$left"
+    echo "FAIL: still running 15 s after the test was killed:$left"
     exit 1
 fi
 echo "PASS: the killed test's Xvfb and calculator ended with it"

@@ -35,8 +35,7 @@ def main():
     env = dict(os.environ, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(data, "config"))
     app_process = subprocess.Popen([e2e.CALCULATOR], env=env)
     try:
-        window = e2e.xdotool("search", "--sync", "--onlyvisible", "--classname",
-                             "^calculator$").split()[0]
+        window = e2e.find_window("--classname", "^calculator$")
         app = e2e.wait_for(e2e.application, "the calculator in the accessibility tree")
         e2e.wait_for(lambda: len(e2e.controls(app, pyatspi.ROLE_TEXT)) == 4, "the four fields")
 

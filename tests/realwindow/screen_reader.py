@@ -82,8 +82,13 @@ def main():
     try:
         window = e2e.wait_for(lambda: e2e.xdotool_search("--classname", "^calculator$"),
                               "the calculator window", seconds=60)[0]
+        # Orca's own words in English under any locale, so they can be
+        # recognised; what it reads of the calculator is the calculator's.
+        orca_env = {**os.environ, "LC_ALL": "C.UTF-8"}
+        orca_env.pop("LANGUAGE", None)
         orca = subprocess.Popen(["/usr/bin/python3", "-c", LAUNCHER, PREFERENCES, LOG],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                env=orca_env)
         wait_to_hear(lambda line: line.startswith("Screen reader on"), "that it is on", 0)
         # The focus in the entry field, as the window becomes active.
         before = len(spoken())

@@ -84,7 +84,7 @@ def main():
         dialog = e2e.wait_for(settings_window, "the settings window")[0]
         keys(dialog, "alt+d", "Tab", "ctrl+a", "2", "alt+g")
         wanted = ["display=decimals", "grouping=true"]
-        e2e.wait_for(lambda: all(line in saved() for line in wanted), f"{wanted} in {SETTINGS}", 10)
+        e2e.wait_for(lambda: all(line in saved() for line in wanted), f"{wanted} in {SETTINGS}")
         e2e.check("decimals=" not in saved() or "decimals=2" in saved(), f"2 decimals saved: {saved()!r}")
         e2e.check("ten" not in saved(), f"the damaged file was written anew: {saved()!r}")
         keys(dialog, "Escape")
@@ -104,7 +104,7 @@ def main():
             subprocess.run(["xclip", "-selection", "clipboard"], input="old", text=True, check=True,
                            env=e2e.XDOTOOL_ENV)
             keys(window, "ctrl+c")
-            e2e.wait_for(lambda: clipboard() == "1234567.89", "the ungrouped copy on the X clipboard", 10)
+            e2e.wait_for(lambda: clipboard() == "1234567.89", "the ungrouped copy on the X clipboard")
             e2e.check(True, "Ctrl+C put 1234567.89 on the X clipboard, without separators")
     finally:
         stop(process)

@@ -21,32 +21,29 @@ start_calculator "$calculator"
 ready=$(mktemp)
 /usr/bin/python3 "$here/silent_clipboard_owner.py" >"$ready" &
 OWNER_PID=$!
-for _ in $(seq 50); do [ -s "$ready" ] && break; sleep 0.1; done
+retry_until 10 test -s "$ready" || true
 [ -s "$ready" ] || { echo "FAIL: the silent owner did not take the clipboard"; exit 1; }
 rm -f "$ready"
 
 boxes() { xdo search --onlyvisible --name '^calculator$' 2>/dev/null; }
-xdo windowfocus --sync "$WINDOW"
+focus_window "$WINDOW"
 start=$(date +%s%N)
 xdo key --clearmodifiers --delay 100 ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v
 box=""
-for _ in $(seq 300); do
-    box=$(boxes | head -n1)
-    [ -n "$box" ] && break
-    sleep 0.1
-done
-if [ -z "$box" ]; then echo "FAIL: no box said the clipboard did not answer within 30 s"; exit 1; fi
+a_box() { box=$(boxes | head -n1); [ -n "$box" ]; }
+if ! retry_until 30 a_box; then echo "FAIL: no box said the clipboard did not answer within 30 s"; exit 1; fi
 echo "the box came $(( ($(date +%s%N) - start) / 1000000 )) ms after the first Ctrl+V"
-xdo windowfocus --sync "$box"
+focus_window "$box"
 xdo key Return
-for _ in $(seq 50); do [ -z "$(boxes)" ] && break; sleep 0.1; done
-# A press queued during the wait would start a second wait of about 2 s.
-sleep 4
+no_box() { [ -z "$(boxes)" ]; }
+retry_until 10 no_box || true
+# The window works on: typed 1+2= and Ctrl+C put 3 on the clipboard. It
+# handles its input in order, so once it has copied 3 it has handled the
+# presses made while the paste waited; one of them would have started a
+# second wait, and a second box (which would also have taken these keys).
+copied=$(type_and_copy "c1+2=" 3)
 if [ -n "$(boxes)" ]; then echo "FAIL: a second box came from the presses made while the paste waited"; exit 1; fi
 echo "ok   one box for five presses"
-
-# The window works on: typed 1+2= and Ctrl+C put 3 on the clipboard.
-copied=$(type_and_copy "c1+2=" 3)
 [ "$copied" = 3 ] || { echo "FAIL: after the box the window did not calculate and copy 3 ('$copied')"; exit 1; }
 echo "ok   the window calculates after the box"
 echo "PASS: a silent clipboard owner costs one bounded wait and a box"

@@ -19,12 +19,15 @@ start_calculator "$calculator"
 # Opening for writing waits for a reader; nothing is written.
 timeout 10 bash -c ': >"$XCOMPOSEFILE"' &
 writer=$!
-xdo windowfocus --sync "$WINDOW"
+focus_window "$WINDOW"
 if ! wait "$writer"; then
     echo "FAIL: the key-composition table was not read before the first key"
     exit 1
 fi
-sleep 0.3
+# The icon reaches the window manager just after the first paint: whatever
+# opening the window loads is loaded by then.
+has_icon() { LC_ALL=C.UTF-8 xprop -id "$WINDOW" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; }
+retry_until 10 has_icon || { echo "FAIL: the window was not painted (no _NET_WM_ICON)"; exit 1; }
 if grep -q '/imageformats/' "/proc/$APP_PID/maps"; then
     echo "FAIL: image-format plugins were loaded to open the window:"
     grep -o '/[^ ]*/imageformats/[^ ]*' "/proc/$APP_PID/maps" | sort -u

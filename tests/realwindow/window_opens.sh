@@ -23,12 +23,12 @@ fi
 # The window's icon reaches the window manager (_NET_WM_ICON) just after the
 # first paint, in every size the program carries.
 sizes=""
-for _ in $(seq 50); do
+icon_sizes() {
     sizes=$(LC_ALL=C.UTF-8 xprop -id "$WINDOW" _NET_WM_ICON | sed -n 's/^.*Icon (\([0-9]*\) x \([0-9]*\)):.*$/\1x\2/p' |
         tr '\n' ' ')
-    [ -n "$sizes" ] && break
-    sleep 0.1
-done
+    [ -n "$sizes" ]
+}
+retry_until 10 icon_sizes || true
 echo "_NET_WM_ICON sizes: ${sizes:-none}"
 for size in 16x16 32x32 48x48 64x64; do
     [[ " $sizes" == *" $size "* ]] || { echo "FAIL: the window's icon has no $size image"; exit 1; }

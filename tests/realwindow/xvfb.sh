@@ -1,5 +1,48 @@
 # Shared by the real-window tests: a private Xvfb display, torn down on exit.
-# Exit code 77 tells ctest the test was skipped.
+# Exit code 77 tells ctest the test was skipped; under CI nothing skips, as a
+# skipped test there is a test that is not there.
+
+# Skips the test, or under CI fails it: skip_or_fail REASON
+skip_or_fail() {
+    if [ -n "${CI:-}" ]; then
+        echo "FAIL: $1 (CI is set, so this does not skip)"
+        exit 1
+    fi
+    echo "SKIP: $1"
+    exit 77
+}
+
+# Runs COMMAND until it succeeds, for at most SECONDS by the clock, however
+# slowly each try runs on a loaded machine; fails once the deadline passes.
+#   retry_until SECONDS COMMAND [ARGUMENT...]
+retry_until() {
+    local deadline=$(($(date +%s%N) + $1 * 1000000000))
+    shift
+    until "$@"; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# Sets WINDOW to the first visible window that `xdotool search` finds with
+# these arguments. One try: a window that vanishes while xdotool walks the
+# tree makes it die on an X error, so callers retry (find_window).
+visible_window() {
+    WINDOW=$(timeout 10 env LC_ALL=C.UTF-8 xdotool search --onlyvisible "$@" 2>/dev/null | head -n1)
+    [ -n "$WINDOW" ]
+}
+
+# Sets WINDOW as visible_window does, trying until SECONDS have passed.
+#   find_window SECONDS SEARCH_ARGUMENT...
+find_window() {
+    local seconds="$1"
+    shift
+    retry_until "$seconds" visible_window "$@"
+}
+
+# Gives WINDOW the keyboard focus and waits until it has it, retrying
+# through X errors for up to 20 s.
+focus_window() { retry_until 20 timeout 5 env LC_ALL=C.UTF-8 xdotool windowfocus --sync "$1" 2>/dev/null; }
 
 # Everything the test starts from here on carries a token of its own in its
 # environment; once this shell is gone, however it ended (a runner's timeout
@@ -29,25 +72,16 @@ window_title() {
 
 # Starts Xvfb; arguments go to Xvfb (-auth FILE ...).
 start_xvfb() {
-    if ! command -v Xvfb >/dev/null; then
-        echo "SKIP: Xvfb is not installed"
-        exit 77
-    fi
+    command -v Xvfb >/dev/null || skip_or_fail "Xvfb is not installed"
     guard_the_test
     local fdfile
     fdfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$fdfile" 2>/dev/null &
     XVFB_PID=$!
     trap stop_all EXIT
-    for _ in $(seq 100); do
-        [ -s "$fdfile" ] && break
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ ! -s "$fdfile" ]; then
-        echo "SKIP: Xvfb could not start"
-        exit 77
-    fi
+    xvfb_ready() { [ -s "$fdfile" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; }
+    retry_until 30 xvfb_ready || true
+    [ -s "$fdfile" ] || skip_or_fail "Xvfb could not start"
     export DISPLAY=":$(head -n1 "$fdfile")"
     rm -f "$fdfile"
     # The calculator's history and settings go to folders of the test's own.
@@ -57,8 +91,10 @@ start_xvfb() {
 }
 
 stop_all() {
-    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    # (Either may have ended already; under set -e a failed kill here would
+    # replace the test's exit status.)
+    [ -n "${APP_PID:-}" ] && { kill "$APP_PID" 2>/dev/null || true; }
+    [ -n "${XVFB_PID:-}" ] && { kill "$XVFB_PID" 2>/dev/null || true; }
     wait 2>/dev/null || true
     [ -n "${DATA_HOME:-}" ] && rm -rf "$DATA_HOME"
     return 0
@@ -68,8 +104,7 @@ stop_all() {
 start_calculator() {
     "$1" </dev/null >/dev/null 2>&1 &
     APP_PID=$!
-    WINDOW=$(timeout 20 env LC_ALL=C.UTF-8 xdotool search --sync --onlyvisible --classname '^calculator$' | head -n1) || true
-    if [ -z "$WINDOW" ]; then
+    if ! find_window 60 --classname '^calculator$'; then
         echo "FAIL: no calculator window appeared"
         exit 1
     fi
@@ -85,12 +120,12 @@ start_calculator() {
 # clipboard to hold `expected`; prints what it last held.
 type_and_copy() {
     local keys="$1" expected="$2" copied=""
-    xdo windowfocus --sync "$WINDOW"
+    focus_window "$WINDOW"
     xdo type --delay 40 "$keys"
     xdo key --clearmodifiers ctrl+c
-    for _ in $(seq 50); do
-        copied=$(timeout 2 xclip -selection clipboard -o 2>/dev/null) && [ "$copied" = "$expected" ] && break
-        sleep 0.1
-    done
+    holds_expected() {
+        copied=$(timeout 2 xclip -selection clipboard -o 2>/dev/null) && [ "$copied" = "$expected" ]
+    }
+    retry_until 5 holds_expected || true
     printf '%s' "$copied"
 }

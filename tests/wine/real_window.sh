@@ -10,19 +10,32 @@ start_wine_display "$2"
 
 /usr/lib/wine/wine64 "$exe" </dev/null >"${CALC_WINE_LOG:-/dev/null}" 2>&1 &
 APP_PID=$!
-WINDOW=$(timeout 60 env LC_ALL=C.UTF-8 xdotool search --sync --onlyvisible --name '^計算機$' | head -n1) || true
-[ -n "$WINDOW" ] || { echo "FAIL: no window titled 計算機 appeared"; exit 1; }
+# Found by class, its title read as UTF-8 (_NET_WM_NAME): Wine writes the
+# legacy WM_NAME in the caller's locale, and in the C locale of a bare
+# machine the title there is "???". Wine maps and unmaps windows of its own
+# while it starts, so the search goes on through the X errors of windows
+# that vanish under it.
+titled_window() {
+    local window
+    for window in $(timeout 10 env LC_ALL=C.UTF-8 xdotool search --onlyvisible --classname \
+        '^calculator\.exe$' 2>/dev/null); do
+        [ "$(window_title "$window" 2>/dev/null)" = "計算機" ] && WINDOW="$window" && return 0
+    done
+    return 1
+}
+retry_until 90 titled_window || { echo "FAIL: no window titled 計算機 appeared within 90 s"; exit 1; }
 
-xdo windowfocus --sync "$WINDOW"
+focus_window "$WINDOW"
 xdo type --delay 50 '(1+2)*3.5='
-sleep 0.5
+# Ctrl+C again until the result is there: the keys may still be on their way.
 printf '' | xclip -selection clipboard
-xdo key --delay 50 ctrl+c
-for _ in $(seq 50); do
-    copied=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [ -n "$copied" ] && break
-    sleep 0.1
-done
+copied=""
+copies_result() {
+    xdo key --delay 50 ctrl+c
+    copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
+    [ "$copied" = "10.5" ]
+}
+retry_until 20 copies_result || true
 if [ "$copied" != "10.5" ]; then
     echo "FAIL: typing (1+2)*3.5= and Ctrl+C copied '$copied', not 10.5"
     exit 1
