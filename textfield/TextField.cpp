@@ -82,10 +82,15 @@ void TextField::ReplaceTail(qsizetype from, const QString& tail) {
 void TextField::CopySelection() const {
     if (!hasSelectedText()) return;
     try {
-        QGuiApplication::clipboard()->setText(selectedText());
+        QGuiApplication::clipboard()->setText(copyFilter_ ? copyFilter_(selectedText())
+                                                          : selectedText());
     } catch (const std::bad_alloc&) {
         emit OutOfMemory();
     }
+}
+
+void TextField::SetCopyFilter(std::function<QString(const QString&)> filter) {
+    copyFilter_ = std::move(filter);
 }
 
 void TextField::AddMenuAction(QAction* action) { menuActions_.append(action); }

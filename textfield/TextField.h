@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -27,8 +28,11 @@ public:
     // text cannot grow.
     void ReplaceTail(qsizetype from, const QString& tail);
 
-    // Copies the selection, however much of it is out of view.
+    // Copies the selection, however much of it is out of view, through the
+    // copy filter when one is set.
     void CopySelection() const;
+    // What a copy of the selection puts on the clipboard instead of it.
+    void SetCopyFilter(std::function<QString(const QString&)> filter);
 
     // Adds `action` below the standard items of the field's context menu.
     void AddMenuAction(QAction* action);
@@ -84,6 +88,7 @@ private:
     QList<QPointer<QAction>> menuActions_;
     // Set while ReplaceTail makes its steps, so the view moves once.
     bool replacing_ = false;
+    std::function<QString(const QString&)> copyFilter_;
     QPoint tripleClickAt_;
     QDeadlineTimer tripleClick_;
 };

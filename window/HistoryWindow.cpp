@@ -4,6 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -13,11 +17,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 
 #include "history/HistoryStore.h"
 #include "window/Accessibility.h"
+#include "window/HistoryExport.h"
 #include "window/HistoryListView.h"
+#include "window/ResultShown.h"
+#include "window/UserSettings.h"
 #include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
 
@@ -56,8 +65,13 @@ QString Spelled(const std::string& text, bool cut) {
 // records, or one of ten million symbols, cost what a screenful does.
 class HistoryModel : public QAbstractListModel {
 public:
-    HistoryModel(const history::HistoryStore& listed, QObject* parent)
-        : QAbstractListModel(parent), store(listed), generation(listed.Generation()) {}
+    // `result` gives a record's result as the list shows it.
+    HistoryModel(const std::unique_ptr<history::HistoryStore>& listed,
+                 std::function<std::string(const history::Record&)> result, QObject* parent)
+        : QAbstractListModel(parent),
+          store(listed),
+          resultShown(std::move(result)),
+          generation(listed->Generation()) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(rows);
@@ -84,17 +98,32 @@ public:
     // Follows the store after it changed: rows added at the end are
     // inserted, anything else lays the list out again.
     void Sync() {
-        if (store.Generation() != generation || store.size() < rows) {
+        if (store->Generation() != generation || store->size() < rows) {
             beginResetModel();
-            generation = store.Generation();
-            rows = store.size();
+            generation = store->Generation();
+            rows = store->size();
             cache.clear();
             endResetModel();
-        } else if (store.size() > rows) {
-            beginInsertRows({}, static_cast<int>(rows), static_cast<int>(store.size() - 1));
-            rows = store.size();
+        } else if (store->size() > rows) {
+            beginInsertRows({}, static_cast<int>(rows), static_cast<int>(store->size() - 1));
+            rows = store->size();
             endInsertRows();
         }
+    }
+
+    // The store was replaced: everything is listed again.
+    void Renew() {
+        beginResetModel();
+        generation = store->Generation();
+        rows = store->size();
+        cache.clear();
+        endResetModel();
+    }
+
+    // The rows are shown anew, as the settings now show them.
+    void ShowAgain() {
+        cache.clear();
+        if (rows != 0) emit dataChanged(index(0), index(static_cast<int>(rows) - 1));
     }
 
 private:
@@ -106,16 +135,21 @@ private:
     const Shown& ShownRow(std::size_t row) const {
         if (const auto found = cache.find(row); found != cache.end()) return found->second;
         if (cache.size() >= kCachedRows) cache.clear();
-        const history::HistoryStore::Shown record = store.ShownAt(row, kShownBytes);
+        const history::HistoryStore::Shown record = store->ShownAt(row, kShownBytes);
         Shown shown;
+        // A cut result is shown as it stands: rounding needs all of it.
+        const std::string result =
+            record.resultCut ? record.record.result : resultShown(record.record);
         shown.line = HistoryLineText(Spelled(record.record.entry, record.entryCut),
-                                     Spelled(record.record.result, record.resultCut));
+                                     Spelled(result, record.resultCut));
         shown.tip = HistoryRecordTip(Spelled(record.record.postfix, record.postfixCut),
                                      Spelled(record.record.time, false));
         return cache.emplace(row, std::move(shown)).first->second;
     }
 
-    const history::HistoryStore& store;
+    // The window gives it another store when the mode changes.
+    const std::unique_ptr<history::HistoryStore>& store;
+    std::function<std::string(const history::Record&)> resultShown;
     std::size_t rows = 0;
     std::uint64_t generation;
     mutable std::unordered_map<std::size_t, Shown> cache;
@@ -124,6 +158,7 @@ private:
 THistoryWindow::THistoryWindow(const std::string& path, QWidget* calculator)
     : QWidget(calculator, Qt::Window),
       mainWindow(calculator),
+      filePath(path),
       store(std::make_unique<history::HistoryStore>(path)) {
     setObjectName(QStringLiteral("HistoryWindow"));
     setWindowTitle(HistoryWindowTitle());
@@ -135,6 +170,8 @@ THistoryWindow::~THistoryWindow() = default;
 
 void THistoryWindow::Record(const std::string& entry, const std::string& postfix,
                             const std::string& result, bool failed) {
+    FollowSettings();
+    if (mode == settings::HistoryMode::kNever) return;
     const history::Record record{history::LocalTimeNow(), entry, postfix, failed, result};
     if (model == nullptr) {
         store->Add(record);
@@ -159,6 +196,7 @@ void THistoryWindow::Guarded(void (THistoryWindow::*action)()) {
 }
 
 void THistoryWindow::OpenUnguarded() {
+    FollowSettings();
     if (isVisible()) {
         raise();
         activateWindow();
@@ -195,7 +233,8 @@ void THistoryWindow::hideEvent(QHideEvent* event) {
 }
 
 void THistoryWindow::BuildWidgets() {
-    model = new HistoryModel(*store, this);
+    model = new HistoryModel(
+        store, [this](const history::Record& record) { return ResultText(record, true); }, this);
     list = new HistoryListView(this);
     list->setObjectName(QStringLiteral("HistoryList"));
     list->setAccessibleName(HistoryWindowTitle());
@@ -249,6 +288,14 @@ void THistoryWindow::WireActions() {
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         buttons->addWidget(button);
     }
+    // Export on the list's menu and Ctrl+S, not as a button: the window
+    // stays as narrow as it was, and fits beside the calculator.
+    auto* exportAction = new QAction(ExportHistoryActionText(), list);
+    exportAction->setObjectName(QStringLiteral("ExportAction"));
+    exportAction->setShortcut(QKeySequence::Save);
+    exportAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(exportAction, &QAction::triggered, this, [this] { Guarded(&THistoryWindow::Export); });
+    list->addAction(exportAction);
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(list, &QListView::doubleClicked, this, [this] { Guarded(&THistoryWindow::Recall); });
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
@@ -262,8 +309,15 @@ void THistoryWindow::WireActions() {
 
 void THistoryWindow::ShowNotice() {
     QStringList lines;
-    if (store->SessionOnly()) {
+    if (mode == settings::HistoryMode::kNever) {
+        lines << HistoryNeverText();
+    } else if (mode == settings::HistoryMode::kThisSession) {
+        lines << HistorySessionText();
+    } else if (store->SessionOnly()) {
         lines << HistorySessionOnlyNotice();
+    }
+    if (const int keep = KeepLast(); keep != 0 && store->size() > static_cast<std::size_t>(keep)) {
+        lines << HistoryBeyondBoundText(keep, store->size() - static_cast<std::size_t>(keep));
     }
     if (!store->ReadProblem().empty()) {
         lines << HistoryReadProblemNotice(FromUtf8(store->ReadProblem()));
@@ -316,7 +370,7 @@ void THistoryWindow::Recall() {
 void THistoryWindow::InsertResult() {
     if (!HasCurrentRow()) return;
     if (const auto record = store->At(static_cast<std::size_t>(list->currentIndex().row()))) {
-        emit InsertRequested(FromUtf8(record->result));
+        emit InsertRequested(FromUtf8(ResultText(*record, false)));
     }
 }
 
@@ -327,7 +381,7 @@ void THistoryWindow::CopySelected() {
             const auto record = store->At(row);
             if (!record) continue;
             if (!text.empty()) text += '\n';
-            text += record->entry + " = " + record->result;
+            text += record->entry + " = " + ResultText(*record, false);
         }
     }
     if (!text.empty()) QGuiApplication::clipboard()->setText(FromUtf8(text));
@@ -362,8 +416,8 @@ void THistoryWindow::RewriteShowingProgress(Rewrite rewrite) {
 }
 
 void THistoryWindow::DeleteSelected() {
-    const auto rows = SelectedRows();
-    if (rows.empty()) return;
+    if (SelectedRows().empty()) return;
+    const auto rows = WithRowsBeyondTheBound(SelectedRows());
     RewriteShowingProgress([&](const auto& report) { return store->Remove(rows, report); });
     if (store->size() != 0 && !listedAgain)
         SelectRow(std::min(rows.front().first, store->size() - 1));
@@ -383,4 +437,93 @@ void THistoryWindow::SelectRow(std::size_t row) {
     const QModelIndex index = model->index(static_cast<int>(row));
     list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     list->scrollTo(index);
+}
+
+void THistoryWindow::UseSettings(const UserSettings& now) {
+    settings = &now;
+    connect(&now, &UserSettings::Changed, this, [this] {
+        if (model == nullptr) return;
+        model->ShowAgain();
+        ShowNotice();
+    });
+}
+
+std::string THistoryWindow::ResultText(const history::Record& record, bool grouped) const {
+    if (record.failed || settings == nullptr) return record.result;
+    return ShownResult(record.result, settings->Current(), grouped);
+}
+
+void THistoryWindow::SetMode(settings::HistoryMode now) {
+    if (now == mode) return;
+    mode = now;
+    // "This session" and "never" neither read nor write the file.
+    const std::string place = mode == settings::HistoryMode::kAlways ? filePath : std::string();
+    store = std::make_unique<history::HistoryStore>(place);
+    if (model == nullptr) return;
+    if (isVisible()) store->Refresh();
+    model->Renew();
+    ShowNotice();
+}
+
+void THistoryWindow::FollowSettings() {
+    if (settings != nullptr) SetMode(settings->Current().history);
+}
+
+int THistoryWindow::KeepLast() const {
+    if (settings == nullptr || mode != settings::HistoryMode::kAlways) return 0;
+    return settings->Current().keepLast;
+}
+
+std::vector<history::HistoryStore::RowRange> THistoryWindow::WithRowsBeyondTheBound(
+    std::vector<history::HistoryStore::RowRange> rows) const {
+    const int keep = KeepLast();
+    if (keep == 0) return rows;
+    std::size_t selected = 0;
+    for (const auto& range : rows) selected += range.last - range.first + 1;
+    // Of the rows that stay, the oldest beyond the bound go too: they are
+    // taken from the gaps between the selected ranges, oldest first.
+    const std::size_t staying = store->size() - selected;
+    std::size_t beyond =
+        staying > static_cast<std::size_t>(keep) ? staying - static_cast<std::size_t>(keep) : 0;
+    std::vector<history::HistoryStore::RowRange> all;
+    std::size_t next = 0;
+    for (const auto& range : rows) {
+        if (beyond != 0 && range.first > next) {
+            const std::size_t take = std::min(beyond, range.first - next);
+            all.push_back({next, next + take - 1});
+            beyond -= take;
+        }
+        next = range.last + 1;
+    }
+    if (beyond != 0) all.push_back({next, next + beyond - 1});
+    all.insert(all.end(), rows.begin(), rows.end());
+    std::sort(all.begin(), all.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return all;
+}
+
+void THistoryWindow::OfferToDeleteSavedHistory() {
+    if (filePath.empty() || !QFileInfo(QString::fromStdString(filePath)).isFile()) return;
+    const auto answer =
+        QMessageBox::question(this, DeleteSavedHistoryTitleText(), DeleteSavedHistoryText(),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes) return;
+    QFile file(QString::fromStdString(filePath));
+    if (!file.remove()) {
+        QMessageBox::warning(this, DeleteSavedHistoryTitleText(),
+                             DeleteSavedHistoryFailedText(file.errorString()));
+    }
+}
+
+void THistoryWindow::Export() {
+    if (store->size() == 0) return;
+    const QString target = QFileDialog::getSaveFileName(
+        this, ExportHistoryTitleText(), QDir::home().filePath(ExportHistoryFileName()),
+        ExportHistoryFilterText());
+    if (target.isEmpty()) return;
+    const QString problem = ExportHistory(*store, target);
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, ExportHistoryTitleText(),
+                             ExportHistoryFailedText(target, problem));
+    }
 }

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "history/HistoryStore.h"
+#include "settings/Settings.h"
 
 class HistoryModel;
 class QAction;
 class QLabel;
 class QListView;
 class QPushButton;
+class UserSettings;
 
 // The history window 歷史紀錄 beside the calculator: every "=" that
 // calculated, oldest first, one "entry = result" line each. It records from
@@ -42,6 +44,15 @@ public:
     // the help. Builds the widgets if the window has never opened, without
     // reading the file.
     QList<QAction*> KeyActions();
+    // Results are shown, copied and inserted as `settings` say, and listed
+    // again whenever they change.
+    void UseSettings(const UserSettings& settings);
+    // Asks whether to delete the records saved on disk, and does.
+    void OfferToDeleteSavedHistory();
+    // Where records go from now on: the file (unless started without one),
+    // this session's memory, or nowhere. The list starts again from what
+    // the new place holds.
+    void SetMode(settings::HistoryMode mode);
 
 signals:
     // Enter or a double click: this entry replaces the calculator's.
@@ -75,8 +86,23 @@ private:
     void DeleteSelected();
     void ClearAll();
     void SelectRow(std::size_t row);
+    void Export();
+    // With a bound on the records kept, `rows` and the oldest other rows
+    // beyond the bound, which the rewrite removing `rows` takes along.
+    std::vector<history::HistoryStore::RowRange> WithRowsBeyondTheBound(
+        std::vector<history::HistoryStore::RowRange> rows) const;
+    int KeepLast() const;
+    // The mode the settings ask for, before anything is read or written.
+    void FollowSettings();
+    // A record's result as the settings show it (a message as it stands);
+    // a copy and an insert take it without digit groups.
+    std::string ResultText(const history::Record& record, bool grouped) const;
 
     QWidget* mainWindow;
+    const UserSettings* settings = nullptr;
+    // The file given at the start; empty with --no-history.
+    std::string filePath;
+    settings::HistoryMode mode = settings::HistoryMode::kAlways;
     std::unique_ptr<history::HistoryStore> store;
     // Built on the first Open.
     HistoryModel* model = nullptr;

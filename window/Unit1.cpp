@@ -20,7 +20,9 @@
 #include "window/AppIcon.h"
 #include "window/ErrorBox.h"
 #include "window/HistoryWindow.h"
+#include "window/ResultShown.h"
 #include "window/Unit1State.h"
+#include "window/UserSettings.h"
 #include "window/WindowKeys.h"
 #include "window/WindowTexts.h"
 
@@ -63,9 +65,12 @@ QString KeyName(char symbol) {
 TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     : QWidget(parent),
       ui(std::make_unique<Ui::TForm1>()),
+      userSettings(new UserSettings(this)),
       historyWindow(new THistoryWindow(historyPath, this)),
       historyAction(new QAction(HistoryActionText(), this)),
-      announcer(new Announcer(this)) {
+      announcer(new Announcer(this)),
+      settingsAction(new QAction(SettingsActionText(), this)),
+      alwaysOnTopAction(new QAction(AlwaysOnTopActionText(), this)) {
     InstallWindowAccessibility();
     ui->setupUi(this);
     // The layout is drawn left to right under every layout direction: under
@@ -84,6 +89,7 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     WireButtons();
     WireKeys();
     WireHistory();
+    WireSettings();
     WireContextMenus();
     WireWindowKeys();
     KeepEntryUnselectedOnFocus();
@@ -231,9 +237,12 @@ void TForm1::NCaculateClick() {
         ShowErrorBoxText(this, text);
         return;
     }
-    const QString resultShown = FromUtf8(result);
+    const QString resultShown =
+        FromUtf8(ShownResult(result, userSettings->Current(), /*grouped=*/true));
+    calculatedResult.reserve(result.size());
     ui->LOutput->setText(postfixShown);
     ui->ResultOutput->setText(resultShown);
+    calculatedResult = result;
     RecordCalculation(postfix, result, false);
     Announce(*ui->Label3, resultShown);
 }
@@ -294,6 +303,8 @@ void TForm1::WireContextMenus() {
     connect(about, &QAction::triggered, this, [this] { ShowAboutBox(this); });
     for (TextField* field : {ui->InputSec, ui->States, ui->LOutput, ui->ResultOutput}) {
         AddToContextMenu(*field, historyAction);
+        AddToContextMenu(*field, settingsAction);
+        AddToContextMenu(*field, alwaysOnTopAction);
         AddToContextMenu(*field, separator);
         AddToContextMenu(*field, showHelp);
         AddToContextMenu(*field, about);

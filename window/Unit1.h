@@ -9,10 +9,13 @@
 #include <string>
 
 #include "history/DefaultPath.h"
+#include "settings/Settings.h"
 #include "window/HelpWindow.h"
 
 class Announcer;
 class QAction;
+class TSettingsWindow;
+class UserSettings;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -55,7 +58,9 @@ class TForm1;
 // The window resizes, scrolling when smaller than its layout, and has the
 // application's icon; Ctrl+Q and
 // Ctrl+W close it, F1 opens the help window, and every field's menu offers
-// help and About.
+// help and About. Ctrl+, opens the settings window; the settings are read
+// after the first paint and decide how the result shows, what Enter does,
+// whether the windows stay on top and where the history goes.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -129,6 +134,8 @@ private:
     // Enters `text` after the entry as if typed, all or nothing.
     void PasteText(const QString& text);
     void CopyResult();
+    // The result as a copy takes it: as shown, without digit groups.
+    QString CopiedResult() const;
 
     // The history window: told of each "=" that calculates, and asked for
     // an entry to recall.
@@ -140,6 +147,15 @@ private:
     // Menus.
     void WireContextMenus();
 
+    // The user's settings: the settings window, and what they change here.
+    void WireSettings();
+    void ApplySettings(const settings::Settings& now);
+    void ShowSettingsWindow();
+    // The last result as the settings show it.
+    void ShowResult();
+    // With "Enter calculates", Enter presses "="; true when it did.
+    bool PressEqualsForEnter(const QKeyEvent& key);
+
     // The window's own keys, help and About.
     void MakeResizable();
     void WireWindowKeys();
@@ -150,7 +166,14 @@ private:
     QPointer<QWidget> help;
 
     std::unique_ptr<Ui::TForm1> ui;
+    UserSettings* userSettings;
     THistoryWindow* historyWindow;
     QAction* historyAction;
     Announcer* announcer;
+    QAction* settingsAction;
+    QAction* alwaysOnTopAction;
+    // Built when first opened.
+    QPointer<TSettingsWindow> settingsWindow;
+    // The last result as "=" wrote it, 15 significant digits.
+    std::string calculatedResult;
 };

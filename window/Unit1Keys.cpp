@@ -33,6 +33,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // handling of those keys does nothing on a read-only field.
     if (event->type() == QEvent::KeyPress) {
         const auto& key = *static_cast<QKeyEvent*>(event);
+        // Enter as "=" is not passed on: the focused button is not pressed too.
+        if (PressEqualsForEnter(key)) return true;
         if (!CopyOrPaste(watched, key)) {
             if (watched == ui->InputSec) {
                 InputSecKeyPress(watched, key);
@@ -50,7 +52,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::keyPressEvent(QKeyEvent* event) {
     // Keys reach the window itself only when no control has the focus;
     // otherwise the control already routed them on their way up.
-    if (focusWidget() == nullptr && !CopyOrPaste(this, *event)) FormKeyPress(this, *event);
+    if (focusWidget() == nullptr && !PressEqualsForEnter(*event) && !CopyOrPaste(this, *event)) {
+        FormKeyPress(this, *event);
+    }
     QWidget::keyPressEvent(event);
 }
 

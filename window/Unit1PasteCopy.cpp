@@ -6,12 +6,15 @@
 #include <string>
 
 #include "engine/Entry.h"
+#include "engine/GroupedPaste.h"
 #include "ui_Unit1.h"
 #include "window/ClipboardProbe.h"
 #include "window/DecimalSeparator.h"
 #include "window/ErrorBox.h"
+#include "window/LocaleGrouping.h"
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
+#include "window/UserSettings.h"
 #include "window/WindowTexts.h"
 
 using unit1::Entry;
@@ -47,11 +50,19 @@ void TForm1::PasteClipboard() {
 
 namespace {
 
-// calc::Paste with the locale's decimal separator entered as the point.
-calc::EntryPaste PasteReadingSeparatorAsPoint(calc::Entry& entry, const QString& pasted) {
-    const std::u32string typed = pasted.toStdU32String();
-    // Copied only when there is a separator to turn into the point.
+// calc::Paste with the locale's decimal separator entered as the point,
+// and, with `readGroups`, numbers in the locale's digit groups read as
+// numbers.
+calc::EntryPaste PasteReadingSeparatorAsPoint(calc::Entry& entry, const QString& pasted,
+                                              bool readGroups) {
+    const std::u32string asPasted = pasted.toStdU32String();
     const char32_t separator = LocaleDecimalSeparator();
+    calc::UngroupedPaste ungrouped;
+    if (const char32_t group = PastableGroupSeparator(); readGroups && group != 0) {
+        ungrouped = calc::WithoutDigitGroups(asPasted, group, separator, LocaleDigitGrouping());
+    }
+    const std::u32string& typed = ungrouped.removed.empty() ? asPasted : ungrouped.text;
+    // Copied only when there is a separator to turn into the point.
     std::u32string withPoints;
     std::u32string_view keys = typed;
     if (separator != 0 && typed.find(separator) != std::u32string::npos) {
@@ -59,8 +70,13 @@ calc::EntryPaste PasteReadingSeparatorAsPoint(calc::Entry& entry, const QString&
         keys = withPoints;
     }
     calc::EntryPaste paste = calc::Paste(entry, keys);
-    // The box names the character as it was pasted.
-    if (paste.refusal) paste.refusal->character = typed[paste.refusal->position - 1];
+    // The box names the character as it was pasted, where it was pasted.
+    if (paste.refusal) {
+        if (!ungrouped.removed.empty()) {
+            paste.refusal->position = calc::PastedPosition(ungrouped, paste.refusal->position);
+        }
+        paste.refusal->character = asPasted[paste.refusal->position - 1];
+    }
     return paste;
 }
 
@@ -68,7 +84,8 @@ calc::EntryPaste PasteReadingSeparatorAsPoint(calc::Entry& entry, const QString&
 
 void TForm1::PasteText(const QString& pasted) {
     if (pasted.isEmpty()) return;
-    calc::EntryPaste paste = PasteReadingSeparatorAsPoint(Entry, pasted);
+    calc::EntryPaste paste =
+        PasteReadingSeparatorAsPoint(Entry, pasted, userSettings->Current().grouping);
     if (paste.refusal) {
         ShowApplicationWarning(this, PasteRefusalText(*paste.refusal));
         return;
@@ -81,6 +98,6 @@ void TForm1::PasteText(const QString& pasted) {
 }
 
 void TForm1::CopyResult() {
-    const QString result = ui->ResultOutput->text();
+    const QString result = CopiedResult();
     if (!result.isEmpty()) QGuiApplication::clipboard()->setText(result);
 }

@@ -161,3 +161,71 @@ QString AboutText() {
              QString::fromLatin1(calc::identity::kVersion),
              QString::fromLatin1(calc::identity::kLicense));
 }
+
+QString SettingsActionText() { return QStringLiteral("設定…"); }
+QString SettingsHelpText() {
+    return QStringLiteral("開啟設定視窗（選單「%1」）").arg(SettingsActionText());
+}
+QString AlwaysOnTopActionText() { return QStringLiteral("視窗置頂"); }
+QString SettingsTitleText() { return QStringLiteral("設定"); }
+
+const SettingsTexts& SettingsWindowTexts() {
+    static const SettingsTexts texts{
+        QStringLiteral("歷史紀錄"),
+        QStringLiteral("保存在磁碟上(&A)"),
+        QStringLiteral("只保留這次啟動的紀錄，不讀也不寫檔案(&S)"),
+        QStringLiteral("不保留任何紀錄(&N)"),
+        QStringLiteral("只保存最近的(&L)"),
+        QStringLiteral(" 筆"),
+        QStringLiteral("運算值"),
+        QStringLiteral("15 位有效數字(&F)"),
+        QStringLiteral("固定小數位數(&D)"),
+        QStringLiteral("數字分位(&G)"),
+        QStringLiteral("鍵盤與視窗"),
+        QStringLiteral("Enter 鍵計算，如同按「=」(&E)"),
+        QStringLiteral("視窗置頂(&T)"),
+        QStringLiteral("關閉"),
+    };
+    return texts;
+}
+
+QString SettingsLocationText(const QString& location) {
+    return QStringLiteral("設定保存在：%1").arg(location);
+}
+
+QString SettingsNotSavedText(const QString& location) {
+    return QStringLiteral("設定無法儲存到 %1，變更只在這次啟動有效。").arg(location);
+}
+
+QString DeleteSavedHistoryTitleText() { return QStringLiteral("刪除歷史紀錄"); }
+
+QString DeleteSavedHistoryText() {
+    return QStringLiteral("要一併刪除已保存在磁碟上的歷史紀錄嗎？刪除後無法復原。");
+}
+
+QString DeleteSavedHistoryFailedText(const QString& why) {
+    return QStringLiteral("磁碟上的歷史紀錄無法刪除：%1").arg(why);
+}
+
+QString HistorySessionText() {
+    return QStringLiteral("設定為只保留這次啟動的紀錄：紀錄檔不讀也不寫，只列出這次的計算。");
+}
+
+QString HistoryNeverText() {
+    return QStringLiteral("設定為不保留歷史紀錄：計算不會留下任何紀錄。");
+}
+
+QString HistoryBeyondBoundText(int keep, std::size_t beyond) {
+    return QStringLiteral("設定只保存最近的 %1 筆：較舊的 %2 筆會在下次刪除紀錄時一併移除。")
+        .arg(keep)
+        .arg(static_cast<qulonglong>(beyond));
+}
+
+QString ExportHistoryActionText() { return QStringLiteral("匯出…"); }
+QString ExportHistoryTitleText() { return QStringLiteral("匯出歷史紀錄"); }
+QString ExportHistoryFileName() { return QStringLiteral("歷史紀錄.txt"); }
+QString ExportHistoryFilterText() { return QStringLiteral("文字檔 (*.txt);;所有檔案 (*)"); }
+
+QString ExportHistoryFailedText(const QString& path, const QString& why) {
+    return QStringLiteral("無法匯出到 %1：%2").arg(path, why);
+}

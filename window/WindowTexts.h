@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 
 #include "engine/Paste.h"
 
@@ -91,3 +92,38 @@ QString HelpActionHeader();
 // The program's name and version and its licence (rich text): the foot of
 // the help window and the About box.
 QString AboutText();
+
+// ---- The settings window ----
+
+// The fields' menu items that open the settings window and keep the windows
+// on top, and the settings window's own texts.
+QString SettingsActionText();
+// What the help says Ctrl+, does.
+QString SettingsHelpText();
+QString AlwaysOnTopActionText();
+QString SettingsTitleText();
+struct SettingsTexts {
+    QString historyGroup, historyAlways, historySession, historyNever, keepLast, keepLastUnit;
+    QString resultGroup, significant, decimals, grouping;
+    QString keysGroup, enterCalculates, alwaysOnTop;
+    QString close;
+};
+const SettingsTexts& SettingsWindowTexts();
+// Where the settings are kept, and that a change could not be saved there.
+QString SettingsLocationText(const QString& location);
+QString SettingsNotSavedText(const QString& location);
+// The question when the history stops being saved: delete the file's records?
+QString DeleteSavedHistoryTitleText();
+QString DeleteSavedHistoryText();
+QString DeleteSavedHistoryFailedText(const QString& why);
+// What the history window says under "this session" and "never", and of
+// records beyond the bound the user set.
+QString HistorySessionText();
+QString HistoryNeverText();
+QString HistoryBeyondBoundText(int keep, std::size_t beyond);
+// Export of the history window's records to a text file.
+QString ExportHistoryActionText();
+QString ExportHistoryTitleText();
+QString ExportHistoryFileName();
+QString ExportHistoryFilterText();
+QString ExportHistoryFailedText(const QString& path, const QString& why);

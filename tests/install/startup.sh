@@ -31,10 +31,10 @@ expect() {
     # The redirections sit on the command itself and the subshell's stderr
     # is dropped, so the shell's own report of an abort goes nowhere.
     if [ "$stdout_to" = closed ]; then
-        (env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "${assignments[@]}" \
+        (env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" XDG_CONFIG_HOME="$data_home/config" "${assignments[@]}" \
             timeout 20 "$calculator" "$@" >&- 2>"$err" </dev/null; exit $?) 2>/dev/null
     else
-        (env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "${assignments[@]}" \
+        (env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" XDG_CONFIG_HOME="$data_home/config" "${assignments[@]}" \
             timeout 20 "$calculator" "$@" >"$stdout_to" 2>"$err" </dev/null; exit $?) 2>/dev/null
     fi
     got=$?
@@ -98,7 +98,7 @@ expect "QT_FATAL_WARNINGS"         134 '' "XDG_RUNTIME_DIR"  QT_FATAL_WARNINGS=1
 
 # -platform offscreen opens the window with no display: it is still running
 # when timeout ends it (status 124).
-env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" timeout 3 "$calculator" -platform offscreen \
+env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" XDG_CONFIG_HOME="$data_home/config" timeout 3 "$calculator" -platform offscreen \
     >/dev/null 2>&1 </dev/null
 status=$?
 if [ "$status" -eq 124 ]; then echo "ok   -platform offscreen runs with no display"
@@ -113,7 +113,7 @@ printf '%s\n' '<?xml version="1.0"?>' '<!DOCTYPE fontconfig SYSTEM "urn:fontconf
     >"$fonts/fonts.conf"
 missing_font='^calculator: no installed font has the glyphs of the captions \(.+\); install fonts-noto-cjk$'
 font_report() {
-    env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "$@" \
+    env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" XDG_CONFIG_HOME="$data_home/config" "$@" \
         timeout 3 "$calculator" -platform offscreen 2>&1 >/dev/null </dev/null | grep -Ec "$missing_font"
 }
 if [ "$(font_report FONTCONFIG_FILE="$fonts/fonts.conf")" -eq 1 ]; then echo "ok   no caption font: one line names the package"
@@ -133,9 +133,9 @@ rm -rf "$fonts"
 reopened() {
     local fd="$1" pid holds
     case "$fd" in
-        0) env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "$calculator" -platform offscreen <&- >/dev/null 2>&1 & ;;
-        1) env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "$calculator" -platform offscreen </dev/null >&- 2>/dev/null & ;;
-        2) env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" "$calculator" -platform offscreen </dev/null >/dev/null 2>&- & ;;
+        0) env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" XDG_CONFIG_HOME="$data_home/config" "$calculator" -platform offscreen <&- >/dev/null 2>&1 & ;;
+        1) env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" XDG_CONFIG_HOME="$data_home/config" "$calculator" -platform offscreen </dev/null >&- 2>/dev/null & ;;
+        2) env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" XDG_CONFIG_HOME="$data_home/config" "$calculator" -platform offscreen </dev/null >/dev/null 2>&- & ;;
     esac
     pid=$!
     sleep 2

@@ -31,7 +31,8 @@ def wait_for_count(app, name, count, seconds=30):
 
 def main():
     # A history of its own, so the long entry stays out of the user's.
-    env = dict(os.environ, XDG_DATA_HOME=tempfile.mkdtemp())
+    data = tempfile.mkdtemp()
+    env = dict(os.environ, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(data, "config"))
     app_process = subprocess.Popen([e2e.CALCULATOR], env=env)
     try:
         window = e2e.find_window("--classname", "^calculator$")

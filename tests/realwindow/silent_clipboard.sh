@@ -15,6 +15,7 @@ start_xvfb
 OWNER_PID=""
 trap '[ -n "$OWNER_PID" ] && kill "$OWNER_PID" 2>/dev/null; stop_all' EXIT
 export XDG_DATA_HOME="$(mktemp -d)"
+export XDG_CONFIG_HOME="$XDG_DATA_HOME/config"
 
 start_calculator "$calculator"
 ready=$(mktemp)

@@ -84,9 +84,10 @@ start_xvfb() {
     [ -s "$fdfile" ] || skip_or_fail "Xvfb could not start"
     export DISPLAY=":$(head -n1 "$fdfile")"
     rm -f "$fdfile"
-    # The calculator's history goes to a folder of the test's own.
+    # The calculator's history and settings go to folders of the test's own.
     DATA_HOME=$(mktemp -d)
     export XDG_DATA_HOME="$DATA_HOME"
+    export XDG_CONFIG_HOME="$DATA_HOME/config"
 }
 
 stop_all() {

@@ -51,9 +51,11 @@ void CloseTheNextBox(QObject* context) {
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The history goes to a folder of its own, never the user's.
+    // The history and the settings go to folders of their own, never the user's.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication application(argc, argv);
     const long presses = argc > 1 ? std::atol(argv[1]) : 1000000;
     const long reportEvery = argc > 2 ? std::atol(argv[2]) : 100000;

@@ -7,17 +7,6 @@
 
 namespace {
 
-// The window's locale for the life of the scope.
-class LocaleScope {
-public:
-    explicit LocaleScope(const char* name) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
-    }
-    ~LocaleScope() { QLocale::setDefault(QLocale::system()); }
-    LocaleScope(const LocaleScope&) = delete;
-    LocaleScope& operator=(const LocaleScope&) = delete;
-};
-
 class DecimalSeparatorTest : public FormTest {
 protected:
     void Key(int key, Qt::KeyboardModifiers modifiers, const char* text) {

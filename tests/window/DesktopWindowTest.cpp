@@ -290,13 +290,6 @@ std::multimap<QString, QString> KeyRows(const QTableWidget& table) {
 }
 
 TEST_F(FormTest, HelpListsEveryWindowsKeysAndEndsWithNameVersionLicence) {
-    // An action the window gains later (a settings window's, say) is listed
-    // by having keys and saying what it does.
-    auto* later = new QAction(QStringLiteral("設定…"), form.get());
-    later->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    later->setStatusTip(QStringLiteral("開啟設定視窗"));
-    form->addAction(later);
-
     QTest::keyClick(Find("N7"), Qt::Key_F1);
     auto* help = form->findChild<QWidget*>(QStringLiteral("HelpWindow"));
     ASSERT_NE(help, nullptr);

@@ -24,6 +24,17 @@ inline void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers,
     QApplication::sendEvent(target, &release);
 }
 
+// The window's locale for the life of the scope.
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* name) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    }
+    ~LocaleScope() { QLocale::setDefault(QLocale::system()); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+};
+
 // What an error box showed, read while it is open and then closed with OK.
 struct SeenBox {
     bool shown = false;

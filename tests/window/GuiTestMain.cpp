@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -19,12 +20,20 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "/Fonts");
     }
 #endif
-    // The history goes to a folder of its own, never the user's.
+    // The history and the settings go to folders of their own, never the user's.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
 #ifdef Q_OS_WIN
     // There the data folder comes from the system, not the environment.
     QStandardPaths::setTestModeEnabled(true);
+#endif
+#ifdef Q_OS_WIN
+    // There the settings go to the registry; the tests keep them in an INI
+    // file of their own instead, in that folder.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
 #endif
     QApplication application(argc, argv);
     // As the program does, so Qt's own texts read as they do for a user.

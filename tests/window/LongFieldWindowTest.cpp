@@ -91,13 +91,14 @@ TEST_F(LongFieldWindowTest, MenusHoldTheStandardItemsAndTheWindowsOwn) {
         QLineEdit::tr("Select All") + QStringLiteral("\t") +
             QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText),
     };
-    const QString history = HistoryActionText();
+    const QStringList windows = {HistoryActionText(), SettingsActionText(),
+                                 AlwaysOnTopActionText()};
     const QStringList helpAndAbout = {"-", "說明", "關於"};
-    EXPECT_EQ(MenuOf("InputSec"), standard + QStringList({"-", "貼上", history}) + helpAndAbout);
-    EXPECT_EQ(MenuOf("States"), standard + QStringList({"-", history}) + helpAndAbout);
-    EXPECT_EQ(MenuOf("LOutput"), standard + QStringList({"-", history}) + helpAndAbout);
+    EXPECT_EQ(MenuOf("InputSec"), standard + QStringList({"-", "貼上"}) + windows + helpAndAbout);
+    EXPECT_EQ(MenuOf("States"), standard + QStringList({"-"}) + windows + helpAndAbout);
+    EXPECT_EQ(MenuOf("LOutput"), standard + QStringList({"-"}) + windows + helpAndAbout);
     EXPECT_EQ(MenuOf("ResultOutput"),
-              standard + QStringList({"-", "複製結果", history}) + helpAndAbout);
+              standard + QStringList({"-", "複製結果"}) + windows + helpAndAbout);
 }
 
 TEST_F(LongFieldWindowTest, AssistiveTechnologyReadsAMillionSymbolEntryInRanges) {

@@ -107,9 +107,11 @@ TEST_F(OutOfMemoryTest, TenMillionSymbolsArePastedOrNothingChanges) {
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The history goes to a folder of its own, never the user's.
+    // The history and the settings go to folders of their own, never the user's.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
 #if !defined(__SANITIZE_ADDRESS__)
     const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
     setrlimit(RLIMIT_AS, &limit);

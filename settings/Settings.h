@@ -1,0 +1,37 @@
+#pragma once
+
+namespace settings {
+
+// Where the history goes.
+enum class HistoryMode {
+    // On disk, read and appended (the default).
+    kAlways,
+    // Kept in memory for this run; the file is neither read nor written.
+    kThisSession,
+    // No records at all.
+    kNever,
+};
+
+// The user's choices. Every default is the calculator's own behaviour
+// without settings.
+struct Settings {
+    HistoryMode history = HistoryMode::kAlways;
+    // 0: every record is kept; N: the newest N are, older ones go at the
+    // next rewrite of the file.
+    int keepLast = 0;
+    // False: 15 significant digits; true: `decimals` digits after the point.
+    bool fixedDecimals = false;
+    int decimals = 2;
+    // The locale's digit grouping in the result field and the history window.
+    bool grouping = false;
+    bool alwaysOnTop = false;
+    // Enter and the keypad's Enter press "=" wherever the focus is.
+    bool enterCalculates = false;
+
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+inline constexpr int kMaxDecimals = 10;
+inline constexpr int kMaxKeepLast = 1000000000;
+
+}  // namespace settings

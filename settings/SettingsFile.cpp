@@ -1,0 +1,197 @@
+#include "settings/SettingsFile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSettings>
+#include <QStringList>
+#include <memory>
+
+namespace settings {
+namespace {
+
+constexpr char kHistoryMode[] = "history/mode";
+constexpr char kKeepLast[] = "history/keepLast";
+constexpr char kDisplay[] = "result/display";
+constexpr char kDecimals[] = "result/decimals";
+constexpr char kGrouping[] = "result/grouping";
+constexpr char kAlwaysOnTop[] = "window/alwaysOnTop";
+constexpr char kEnterCalculates[] = "keys/enterCalculates";
+
+std::unique_ptr<QSettings> OpenStore() {
+    // The default format is the platform's own, unless a test chose INI.
+    auto store =
+        std::make_unique<QSettings>(QSettings::defaultFormat(), QSettings::UserScope,
+                                    QStringLiteral("calculator"), QStringLiteral("calculator"));
+    // Only the user's own file: no system-wide defaults are looked for.
+    store->setFallbacksEnabled(false);
+    return store;
+}
+
+QString HistoryModeName(HistoryMode mode) {
+    switch (mode) {
+        case HistoryMode::kAlways: return QStringLiteral("always");
+        case HistoryMode::kThisSession: return QStringLiteral("session");
+        case HistoryMode::kNever: return QStringLiteral("never");
+    }
+    return {};
+}
+
+// Reads one value; on a wrong one, names the key in `wrong` and leaves
+// `value` as it was.
+class Reader {
+public:
+    explicit Reader(const QSettings& store) : store_(store) {}
+
+    template <class T, class Parse>
+    void Read(const char* key, T& value, Parse parse) {
+        const QVariant stored = store_.value(QLatin1String(key));
+        if (!stored.isValid()) return;
+        if (!parse(stored.toString(), value)) wrong_ << QLatin1String(key);
+    }
+    void ReadBool(const char* key, bool& value) {
+        Read(key, value, [](const QString& text, bool& out) {
+            if (text != QLatin1String("true") && text != QLatin1String("false")) return false;
+            out = text == QLatin1String("true");
+            return true;
+        });
+    }
+    void ReadInt(const char* key, int& value, int low, int high) {
+        Read(key, value, [low, high](const QString& text, int& out) {
+            bool ok = false;
+            const int number = text.toInt(&ok);
+            if (!ok || number < low || number > high) return false;
+            out = number;
+            return true;
+        });
+    }
+    const QStringList& Wrong() const { return wrong_; }
+
+private:
+    const QSettings& store_;
+    QStringList wrong_;
+};
+
+Settings ReadAll(const QSettings& store, QStringList& wrong) {
+    Settings read;
+    Reader reader(store);
+    reader.Read(kHistoryMode, read.history, [](const QString& text, HistoryMode& out) {
+        for (const HistoryMode mode :
+             {HistoryMode::kAlways, HistoryMode::kThisSession, HistoryMode::kNever}) {
+            if (text == HistoryModeName(mode)) {
+                out = mode;
+                return true;
+            }
+        }
+        return false;
+    });
+    reader.ReadInt(kKeepLast, read.keepLast, 0, kMaxKeepLast);
+    reader.Read(kDisplay, read.fixedDecimals, [](const QString& text, bool& out) {
+        if (text != QLatin1String("significant") && text != QLatin1String("decimals")) return false;
+        out = text == QLatin1String("decimals");
+        return true;
+    });
+    reader.ReadInt(kDecimals, read.decimals, 0, kMaxDecimals);
+    reader.ReadBool(kGrouping, read.grouping);
+    reader.ReadBool(kAlwaysOnTop, read.alwaysOnTop);
+    reader.ReadBool(kEnterCalculates, read.enterCalculates);
+    wrong = reader.Wrong();
+    const QStringList known = {QLatin1String(kHistoryMode),    QLatin1String(kKeepLast),
+                               QLatin1String(kDisplay),        QLatin1String(kDecimals),
+                               QLatin1String(kGrouping),       QLatin1String(kAlwaysOnTop),
+                               QLatin1String(kEnterCalculates)};
+    for (const QString& key : store.allKeys()) {
+        if (!known.contains(key)) wrong << key;
+    }
+    return read;
+}
+
+// QSettings skips lines of an INI file it cannot read; a file of settings
+// holds none: only sections, entries, comments and blank lines.
+bool HoldsOnlySettingsLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0')) return false;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+        if (line.startsWith('[') && line.endsWith(']')) continue;
+        if (!line.contains('=')) return false;
+    }
+    return true;
+}
+
+std::string Problem(const QString& what) {
+    return "calculator: the settings in " + SettingsLocation().toStdString() + " " +
+           what.toStdString() + "; using the defaults, the file is left as it is";
+}
+
+}  // namespace
+
+LoadedSettings LoadSettings() {
+    const std::unique_ptr<QSettings> store = OpenStore();
+    LoadedSettings loaded;
+    switch (store->status()) {
+        case QSettings::NoError: break;
+        case QSettings::AccessError:
+            loaded.problem = Problem(QStringLiteral("cannot be read"));
+            loaded.damaged = true;
+            return loaded;
+        case QSettings::FormatError:
+            loaded.problem = Problem(QStringLiteral("are no settings file"));
+            loaded.damaged = true;
+            return loaded;
+    }
+        // An INI file: on Linux the native format, elsewhere a test's choice.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const bool iniFile = true;
+#else
+    const bool iniFile = store->format() == QSettings::IniFormat;
+#endif
+    if (iniFile && !HoldsOnlySettingsLines(store->fileName())) {
+        loaded.problem = Problem(QStringLiteral("are no settings file"));
+        loaded.damaged = true;
+        return loaded;
+    }
+    QStringList wrong;
+    const Settings read = ReadAll(*store, wrong);
+    if (!wrong.isEmpty()) {
+        // Unknown or wrong entries: the whole file is suspect, and the
+        // design's behaviour is the safe one.
+        loaded.problem = Problem(QStringLiteral("hold what is no setting (%1)")
+                                     .arg(wrong.join(QStringLiteral(", ")).left(200)));
+        loaded.damaged = true;
+        return loaded;
+    }
+    loaded.settings = read;
+    return loaded;
+}
+
+std::string SaveSettings(const Settings& before, const Settings& after, bool replaceAll) {
+    const std::unique_ptr<QSettings> store = OpenStore();
+    if (replaceAll) store->clear();
+    const auto put = [&](const char* key, const QString& value, bool changed) {
+        if (replaceAll || changed) store->setValue(QLatin1String(key), value);
+    };
+    const auto text = [](bool value) {
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    put(kHistoryMode, HistoryModeName(after.history), after.history != before.history);
+    put(kKeepLast, QString::number(after.keepLast), after.keepLast != before.keepLast);
+    put(kDisplay, after.fixedDecimals ? QStringLiteral("decimals") : QStringLiteral("significant"),
+        after.fixedDecimals != before.fixedDecimals);
+    put(kDecimals, QString::number(after.decimals), after.decimals != before.decimals);
+    put(kGrouping, text(after.grouping), after.grouping != before.grouping);
+    put(kAlwaysOnTop, text(after.alwaysOnTop), after.alwaysOnTop != before.alwaysOnTop);
+    put(kEnterCalculates, text(after.enterCalculates),
+        after.enterCalculates != before.enterCalculates);
+    store->sync();
+    if (store->status() != QSettings::NoError) {
+        return "the settings could not be saved in " + SettingsLocation().toStdString();
+    }
+    return {};
+}
+
+QString SettingsLocation() { return OpenStore()->fileName(); }
+
+}  // namespace settings

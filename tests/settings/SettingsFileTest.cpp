@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <string>
+
+#include "settings/SettingsFile.h"
+
+namespace {
+
+using settings::HistoryMode;
+using settings::Settings;
+
+// Each test starts with no settings file and no settings folder.
+class SettingsFileTest : public testing::Test {
+protected:
+    void SetUp() override { QDir(Folder()).removeRecursively(); }
+    void TearDown() override {
+        QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile(Folder()).remove();
+        QDir(Folder()).removeRecursively();
+    }
+
+    static QString Folder() {
+        return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/calculator");
+    }
+    static QString Path() { return Folder() + QStringLiteral("/calculator.conf"); }
+
+    static void Write(const QByteArray& bytes) {
+        QDir().mkpath(Folder());
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    static QByteArray Read() {
+        QFile file(Path());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll();
+    }
+
+    static Settings Changed() {
+        Settings s;
+        s.history = HistoryMode::kThisSession;
+        s.keepLast = 500;
+        s.fixedDecimals = true;
+        s.decimals = 0;
+        s.grouping = true;
+        s.alwaysOnTop = true;
+        s.enterCalculates = true;
+        return s;
+    }
+};
+
+TEST_F(SettingsFileTest, LivesInTheUsersConfigFolder) {
+    EXPECT_EQ(QFileInfo(settings::SettingsLocation()).absoluteFilePath(),
+              QFileInfo(Path()).absoluteFilePath());
+}
+
+TEST_F(SettingsFileTest, AMissingFileIsTheDefaultsAndIsNotCreated) {
+    const settings::LoadedSettings loaded = settings::LoadSettings();
+    EXPECT_EQ(loaded.settings, Settings{});
+    EXPECT_EQ(loaded.problem, "");
+    EXPECT_FALSE(loaded.damaged);
+    EXPECT_FALSE(QFileInfo::exists(Folder()));
+}
+
+TEST_F(SettingsFileTest, WhatIsSavedIsReadBack) {
+    ASSERT_EQ(settings::SaveSettings(Settings{}, Changed(), false), "");
+    const settings::LoadedSettings loaded = settings::LoadSettings();
+    EXPECT_EQ(loaded.problem, "");
+    EXPECT_EQ(loaded.settings, Changed());
+    // Only what changed is written: a default stays out of the file.
+    Settings one;
+    one.grouping = true;
+    QDir(Folder()).removeRecursively();
+    ASSERT_EQ(settings::SaveSettings(Settings{}, one, false), "");
+    EXPECT_EQ(Read(), "[result]\ngrouping=true\n");
+}
+
+TEST_F(SettingsFileTest, ADamagedFileIsTheDefaultsOneLineAndLeftAsItWas) {
+    struct Case {
+        int line;
+        QByteArray bytes;
+        const char* named;  // what the line names
+    };
+    const Case cases[] = {
+        {__LINE__, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18), ""},
+        {__LINE__, "[result]\ndecimals=abc\n", "result/decimals"},
+        {__LINE__, "[result]\ndecimals=11\n", "result/decimals"},
+        {__LINE__, "[result]\ndecimals=-1\n", "result/decimals"},
+        {__LINE__, "[result]\ngrouping=yes\n", "result/grouping"},
+        {__LINE__, "[result]\ndisplay=3\n", "result/display"},
+        {__LINE__, "[history]\nmode=sometimes\n", "history/mode"},
+        {__LINE__, "[history]\nkeepLast=1e3\n", "history/keepLast"},
+        {__LINE__, "[history]\nkeepLast=1000000001\n", "history/keepLast"},
+        {__LINE__, "[window]\nalwaysOnTop=1\n", "window/alwaysOnTop"},
+        // One wrong entry makes the whole file suspect: the good ones too
+        // give way to the defaults.
+        {__LINE__, "[result]\ngrouping=true\ndecimals=99\n", "result/decimals"},
+        {__LINE__, "[result]\ngrouping=true\nrounding=upward\n", "result/rounding"},
+    };
+    // QSettings knows a file it read by its size and time: no two rows may
+    // match in both, or the second reads the first one's entries.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Write(c.bytes);
+        const settings::LoadedSettings loaded = settings::LoadSettings();
+        EXPECT_EQ(loaded.settings, Settings{});
+        EXPECT_TRUE(loaded.damaged);
+        EXPECT_EQ(loaded.problem.find('\n'), std::string::npos);
+        EXPECT_NE(loaded.problem.find(Path().toStdString()), std::string::npos) << loaded.problem;
+        EXPECT_NE(loaded.problem.find(c.named), std::string::npos) << loaded.problem;
+        EXPECT_NE(loaded.problem.find("using the defaults"), std::string::npos) << loaded.problem;
+        EXPECT_EQ(Read(), c.bytes);
+        QDir(Folder()).removeRecursively();
+    }
+}
+
+TEST_F(SettingsFileTest, TheFirstChangeReplacesADamagedFileWhole) {
+    Write("[result]\ngrouping=true\ndecimals=99\n");
+    ASSERT_TRUE(settings::LoadSettings().damaged);
+    Settings after;
+    after.alwaysOnTop = true;
+    ASSERT_EQ(settings::SaveSettings(Settings{}, after, true), "");
+    const settings::LoadedSettings loaded = settings::LoadSettings();
+    EXPECT_EQ(loaded.problem, "");
+    EXPECT_EQ(loaded.settings, after);
+}
+
+TEST_F(SettingsFileTest, AnUnreadableFileIsTheDefaultsAndLeftAlone) {
+    // A folder where the file should be cannot be read, even by root.
+    ASSERT_TRUE(QDir().mkpath(Path()));
+    const settings::LoadedSettings loaded = settings::LoadSettings();
+    EXPECT_EQ(loaded.settings, Settings{});
+    EXPECT_TRUE(loaded.damaged);
+    EXPECT_NE(loaded.problem.find("cannot be read"), std::string::npos) << loaded.problem;
+    EXPECT_TRUE(QFileInfo(Path()).isDir());
+    if (::geteuid() != 0) {
+        QDir(Folder()).removeRecursively();
+        Write("[result]\ngrouping=true\n");
+        QFile::setPermissions(Path(), QFileDevice::Permissions{});
+        EXPECT_NE(settings::LoadSettings().problem.find("cannot be read"), std::string::npos);
+        QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(Read(), "[result]\ngrouping=true\n");
+    }
+}
+
+TEST_F(SettingsFileTest, AFolderThatCannotBeWrittenSaysSoAndChangesNothing) {
+    // A file where the folder should be cannot be written into, even by root.
+    QDir().mkpath(QFileInfo(Folder()).path());
+    {
+        QFile blocker(Folder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("not a folder");
+    }
+    EXPECT_NE(settings::SaveSettings(Settings{}, Changed(), false), "");
+    QFile blocker(Folder());
+    ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(blocker.readAll(), "not a folder");
+    blocker.close();
+    blocker.remove();
+    if (::geteuid() != 0) {
+        Write("[result]\ngrouping=true\n");
+        QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::ExeOwner);
+        Settings grouped;
+        grouped.grouping = true;
+        EXPECT_NE(settings::SaveSettings(grouped, Changed(), false), "");
+        EXPECT_EQ(Read(), "[result]\ngrouping=true\n");
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+}
+
+TEST_F(SettingsFileTest, TwoCalculatorsChangingSettingsAtOnceKeepBothAndNeverTearTheFile) {
+    // Each writer changes its own setting 200 times; a reader looks on.
+    const QString writer =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/settings_writer");
+    QProcess grouping;
+    QProcess decimals;
+    grouping.start(writer, {QStringLiteral("grouping"), QStringLiteral("201")});
+    decimals.start(writer, {QStringLiteral("decimals"), QStringLiteral("200")});
+    ASSERT_TRUE(grouping.waitForStarted());
+    ASSERT_TRUE(decimals.waitForStarted());
+    int looks = 0;
+    while (grouping.state() != QProcess::NotRunning || decimals.state() != QProcess::NotRunning) {
+        const settings::LoadedSettings seen = settings::LoadSettings();
+        EXPECT_EQ(seen.problem, "") << "look " << looks;
+        ++looks;
+        grouping.waitForFinished(1);
+        decimals.waitForFinished(1);
+    }
+    EXPECT_EQ(grouping.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(decimals.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(grouping.exitCode(), 0);
+    EXPECT_EQ(decimals.exitCode(), 0);
+    const settings::LoadedSettings last = settings::LoadSettings();
+    EXPECT_EQ(last.problem, "");
+    EXPECT_TRUE(last.settings.grouping);
+    EXPECT_EQ(last.settings.decimals, 7);
+    EXPECT_GT(looks, 0);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The history as the settings keep it: always, this session, never; the
+// question when it stops being saved; the bound on records; export.
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListView>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "SettingsFixture.h"
+#include "history/HistoryStore.h"
+#include "window/HistoryExport.h"
+#include "window/HistoryWindow.h"
+#include "window/WindowTexts.h"
+
+namespace {
+
+using settings::HistoryMode;
+using settings::Settings;
+
+constexpr char kTwoRecords[] =
+    "2026-12-22T18:50:02+08:00\t(1+2)*3\t1,2,+,,3,*,\t=\t9\n"
+    "2026-12-22T18:51:10+08:00\t1/0\t1,0,/,\t!\tFloating point division by zero.\n";
+
+// Answers the next question box with `answer`, and keeps its text.
+std::shared_ptr<QString> AnswerNextQuestion(QObject* context, QMessageBox::StandardButton answer) {
+    auto text = std::make_shared<QString>();
+    QTimer::singleShot(0, context, [text, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        *text = box->text();
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+    return text;
+}
+
+class HistorySettingsTest : public FormTest {
+protected:
+    void SetUp() override {}
+    void TearDown() override {
+        form.reset();
+        WriteSettings(Settings{});
+    }
+
+    // A calculator started with `chosen` on disk, its history in `path`.
+    void Open(const Settings& chosen, const QString& path) {
+        form.reset();
+        WriteSettings(chosen);
+        form = std::make_unique<TForm1>(nullptr, path.toStdString());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    static Settings WithHistory(HistoryMode mode, int keepLast = 0) {
+        Settings s;
+        s.history = mode;
+        s.keepLast = keepLast;
+        return s;
+    }
+
+    QString Path() const { return dir.filePath(QStringLiteral("history/history.txt")); }
+
+    void WriteHistory(const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(Path()).path());
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray ReadHistory() const {
+        QFile file(Path());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll();
+    }
+
+    // A session of calculations: typed, pasted, failed, recalled.
+    void CalculateAFew() const {
+        ClickButtons("1 + 2 = C 7 / 0 =");
+        QApplication::clipboard()->setText(QStringLiteral("2^10="));
+        ClickButtons("C");
+        SendKey(Find<QWidget>("InputSec"), Qt::Key_V, Qt::ControlModifier);
+    }
+
+    THistoryWindow* History() const { return form->findChild<THistoryWindow*>(); }
+    QListView* List() const { return form->findChild<QListView*>(QStringLiteral("HistoryList")); }
+
+    void OpenHistory() const {
+        History()->Open();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == History(); }));
+    }
+    QStringList Lines() const {
+        QStringList lines;
+        for (int row = 0; row < List()->model()->rowCount(); ++row) {
+            lines << List()->model()->index(row, 0).data().toString();
+        }
+        return lines;
+    }
+    QString Notice() const {
+        auto* notice = form->findChild<QLabel*>(QStringLiteral("HistoryNotice"));
+        return notice != nullptr && notice->isVisible() ? notice->text() : QString();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(HistorySettingsTest, NeverAndThisSessionLeaveTheFileByteForByte) {
+    struct Case {
+        int line;
+        HistoryMode mode;
+        bool fileThere;
+        QStringList listed;
+    };
+    const QStringList session = {"1+2 = 3", "2^10 = 1024"};
+    const Case cases[] = {
+        {__LINE__, HistoryMode::kNever, true, {}},
+        {__LINE__, HistoryMode::kNever, false, {}},
+        {__LINE__, HistoryMode::kThisSession, true, session},
+        {__LINE__, HistoryMode::kThisSession, false, session},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        if (c.fileThere) WriteHistory(kTwoRecords);
+        const QDateTime before = QFileInfo(Path()).lastModified();
+        Open(WithHistory(c.mode), Path());
+        const auto box = CloseNextBox(form.get());  // division by zero
+        CalculateAFew();
+        OpenHistory();
+        QStringList listed = Lines();
+        // The failed one is listed with its message; only its result differs.
+        listed.removeIf([](const QString& line) { return line.startsWith("7/0"); });
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(Notice().contains(c.mode == HistoryMode::kNever ? HistoryNeverText()
+                                                                  : HistorySessionText()),
+                  true)
+            << Notice().toStdString();
+        form.reset();
+        if (c.fileThere) {
+            EXPECT_EQ(ReadHistory(), kTwoRecords);
+            EXPECT_EQ(QFileInfo(Path()).lastModified(), before);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(QFileInfo(Path()).path())) << "not even the folder";
+        }
+    }
+}
+
+TEST_F(HistorySettingsTest, TurningItOffAsksWhetherToDeleteTheFile) {
+    struct Case {
+        int line;
+        const char* radio;
+        QMessageBox::StandardButton answer;
+        bool fileStays;
+    };
+    const Case cases[] = {
+        {__LINE__, "HistoryNever", QMessageBox::No, true},
+        {__LINE__, "HistoryNever", QMessageBox::Yes, false},
+        {__LINE__, "HistorySession", QMessageBox::No, true},
+        {__LINE__, "HistorySession", QMessageBox::Yes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteHistory(kTwoRecords);
+        Open(Settings{}, Path());
+        QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Comma, Qt::ControlModifier);
+        auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+        ASSERT_NE(window, nullptr);
+        const auto question = AnswerNextQuestion(form.get(), c.answer);
+        window->findChild<QRadioButton*>(QString::fromLatin1(c.radio))->click();
+        EXPECT_EQ(*question, DeleteSavedHistoryText());
+        EXPECT_EQ(QFileInfo::exists(Path()), c.fileStays);
+        if (c.fileStays) {
+            EXPECT_EQ(ReadHistory(), kTwoRecords);
+        }
+        // And from then on the file is left alone.
+        ClickButtons("C 4 + 4 =");
+        EXPECT_EQ(ReadHistory(), c.fileStays ? QByteArray(kTwoRecords) : QByteArray());
+        EXPECT_EQ(QFileInfo::exists(Path()), c.fileStays);
+        // Back to always: saved again, and no question.
+        const auto none = AnswerNextQuestion(form.get(), QMessageBox::Yes);
+        window->findChild<QRadioButton*>(QStringLiteral("HistoryAlways"))->click();
+        QApplication::processEvents();
+        EXPECT_EQ(*none, "");
+        ClickButtons("C 5 + 5 =");
+        EXPECT_TRUE(ReadHistory().endsWith("\t5+5\t5,5,+,\t=\t10\n"))
+            << ReadHistory().toStdString();
+        QFile::remove(Path());
+    }
+}
+
+TEST_F(HistorySettingsTest, NoHistoryOnTheCommandLineStillOverridesAlways) {
+    WriteHistory(kTwoRecords);
+    Open(Settings{}, QString());
+    ClickButtons("1 + 2 =");
+    OpenHistory();
+    EXPECT_EQ(Lines(), QStringList{"1+2 = 3"});
+    EXPECT_EQ(ReadHistory(), kTwoRecords);
+}
+
+TEST_F(HistorySettingsTest, OlderRecordsBeyondTheBoundGoAtTheNextRewriteAndNotBefore) {
+    QByteArray five;
+    for (int i = 1; i <= 5; ++i) {
+        five +=
+            QStringLiteral("2026-12-22T18:50:0%1+08:00\t%1+0\t%1,0,+,\t=\t%1\n").arg(i).toUtf8();
+    }
+    WriteHistory(five);
+    Open(WithHistory(HistoryMode::kAlways, 2), Path());
+    OpenHistory();
+    EXPECT_EQ(Lines().size(), 5) << "listed until the next rewrite";
+    EXPECT_TRUE(Notice().contains(HistoryBeyondBoundText(2, 3))) << Notice().toStdString();
+    ClickButtons("6 + 0 =");
+    EXPECT_EQ(ReadHistory().count('\n'), 6) << "an append is no rewrite";
+    // Deleting the newest: of the rest, the two newest stay.
+    List()->setCurrentIndex(List()->model()->index(5, 0));
+    QTest::keyClick(List(), Qt::Key_Delete);
+    EXPECT_EQ(Lines(), QStringList({"4+0 = 4", "5+0 = 5"}));
+    const QList<QByteArray> lines = ReadHistory().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains("\t4+0\t"));
+    EXPECT_TRUE(lines[1].contains("\t5+0\t"));
+    EXPECT_EQ(Notice(), "");
+}
+
+TEST_F(HistorySettingsTest, ExportWritesTheListedRecordsWithAHeader) {
+    WriteHistory(kTwoRecords);
+    Open(Settings{}, Path());
+    ClickButtons("1 . 5 * 2 =");
+    OpenHistory();
+    const QString target = dir.filePath(QStringLiteral("匯出.txt"));
+    // On the list's menu, and through its Ctrl+S and the file dialog.
+    QStringList menu;
+    for (const QAction* action : List()->actions()) menu << action->text();
+    EXPECT_TRUE(menu.contains(ExportHistoryActionText())) << menu.join(' ').toStdString();
+    QTimer::singleShot(0, form.get(), [target] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        dialog->selectFile(target);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::keyClick(List(), Qt::Key_S, Qt::ControlModifier);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray exported = file.readAll();
+    const QByteArray header = "時間\t算式\t後序表示法\t類別\t運算值或錯誤訊息\n";
+    ASSERT_TRUE(exported.startsWith(header + kTwoRecords)) << exported.toStdString();
+    const QByteArray last = exported.mid(header.size() + qstrlen(kTwoRecords));
+    EXPECT_TRUE(last.endsWith("\t1.5*2\t1.5,2,*,\t=\t3\n")) << last.toStdString();
+    EXPECT_EQ(last.count('\n'), 1);
+}
+
+TEST_F(HistorySettingsTest, AnExportThatCannotBeWrittenSaysSoAndLeavesNothing) {
+    WriteHistory(kTwoRecords);
+    history::HistoryStore store(Path().toStdString());
+    store.Refresh();
+    ASSERT_EQ(store.size(), 2u);
+    const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/out.txt"));
+    EXPECT_NE(ExportHistory(store, nowhere), "");
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include "FormFixture.h"
+#include "settings/SettingsFile.h"
+
+// The folder of the tests' settings file (GuiTestMain gives the process one).
+inline QString SettingsFolder() { return QFileInfo(settings::SettingsLocation()).absolutePath(); }
+
+// Replaces the settings on disk with `chosen`; the defaults leave no file.
+inline void WriteSettings(const settings::Settings& chosen) {
+    QFile::remove(SettingsFolder());
+    QDir(SettingsFolder()).removeRecursively();
+    if (chosen == settings::Settings{}) return;
+    ASSERT_EQ(settings::SaveSettings(settings::Settings{}, chosen, true), "");
+    // QSettings knows a file it read by its size and time: each file here
+    // gets a time of its own.
+    static qint64 stamp = QDateTime::currentMSecsSinceEpoch();
+    QFile file(settings::SettingsLocation());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.setFileTime(QDateTime::fromMSecsSinceEpoch(stamp += 1000),
+                     QFileDevice::FileModificationTime);
+}

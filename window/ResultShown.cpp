@@ -1,0 +1,18 @@
+#include "window/ResultShown.h"
+
+#include <QLocale>
+
+#include "engine/ResultDisplay.h"
+#include "window/LocaleGrouping.h"
+
+std::string ShownResult(const std::string& result, const settings::Settings& settings,
+                        bool grouped) {
+    if (result.empty()) return result;
+    const std::string point = QLocale().decimalPoint().toStdString();
+    std::string shown =
+        settings.fixedDecimals ? calc::RoundResultText(result, settings.decimals, point) : result;
+    if (grouped && settings.grouping) {
+        shown = calc::GroupDigits(shown, point, LocaleGroupSeparator(), LocaleDigitGrouping());
+    }
+    return shown;
+}

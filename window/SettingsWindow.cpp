@@ -1,0 +1,175 @@
+#include "window/SettingsWindow.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "settings/SettingsFile.h"
+#include "window/LocaleGrouping.h"
+#include "window/UserSettings.h"
+#include "window/WindowTexts.h"
+
+namespace {
+
+template <class Widget>
+Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+}  // namespace
+
+TSettingsWindow::TSettingsWindow(UserSettings& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings) {
+    setObjectName(QStringLiteral("SettingsWindow"));
+    setWindowTitle(SettingsTitleText());
+    // Closing the calculator ends the program even while this is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    BuildWidgets();
+    ShowSettings(settings_.Current());
+    connect(&settings_, &UserSettings::Changed, this, &TSettingsWindow::ShowSettings);
+}
+
+void TSettingsWindow::BuildWidgets() {
+    const SettingsTexts& texts = SettingsWindowTexts();
+    auto* history = new QGroupBox(texts.historyGroup, this);
+    historyAlways = Named(new QRadioButton(texts.historyAlways, history), "HistoryAlways");
+    historySession = Named(new QRadioButton(texts.historySession, history), "HistorySession");
+    historyNever = Named(new QRadioButton(texts.historyNever, history), "HistoryNever");
+    keepLast = Named(new QCheckBox(texts.keepLast, history), "KeepLast");
+    keepLastCount = Named(new QSpinBox(history), "KeepLastCount");
+    keepLastCount->setRange(1, settings::kMaxKeepLast);
+    keepLastCount->setSuffix(texts.keepLastUnit);
+    keepLastCount->setAccessibleName(texts.keepLast);
+    auto* keepRow = new QHBoxLayout;
+    keepRow->addWidget(keepLast);
+    keepRow->addWidget(keepLastCount);
+    keepRow->addStretch();
+    auto* historyLayout = new QVBoxLayout(history);
+    historyLayout->addWidget(historyAlways);
+    historyLayout->addWidget(historySession);
+    historyLayout->addWidget(historyNever);
+    historyLayout->addLayout(keepRow);
+
+    auto* result = new QGroupBox(texts.resultGroup, this);
+    significant = Named(new QRadioButton(texts.significant, result), "DisplaySignificant");
+    fixedDecimals = Named(new QRadioButton(texts.decimals, result), "DisplayDecimals");
+    decimals = Named(new QSpinBox(result), "DecimalsCount");
+    decimals->setRange(0, settings::kMaxDecimals);
+    decimals->setAccessibleName(texts.decimals);
+    // The example shows the locale's own grouping.
+    const std::string example = calc::GroupDigits(
+        "1234567" + QLocale().decimalPoint().toStdString() + "5",
+        QLocale().decimalPoint().toStdString(), LocaleGroupSeparator(), LocaleDigitGrouping());
+    grouping = Named(
+        new QCheckBox(
+            texts.grouping + QStringLiteral("（%1）").arg(QString::fromStdString(example)), result),
+        "Grouping");
+    auto* decimalsRow = new QHBoxLayout;
+    decimalsRow->addWidget(fixedDecimals);
+    decimalsRow->addWidget(decimals);
+    decimalsRow->addStretch();
+    auto* resultLayout = new QVBoxLayout(result);
+    resultLayout->addWidget(significant);
+    resultLayout->addLayout(decimalsRow);
+    resultLayout->addWidget(grouping);
+
+    auto* keys = new QGroupBox(texts.keysGroup, this);
+    enterCalculates = Named(new QCheckBox(texts.enterCalculates, keys), "EnterCalculates");
+    alwaysOnTop = Named(new QCheckBox(texts.alwaysOnTop, keys), "AlwaysOnTop");
+    auto* keysLayout = new QVBoxLayout(keys);
+    keysLayout->addWidget(enterCalculates);
+    keysLayout->addWidget(alwaysOnTop);
+
+    auto* location = new QLabel(SettingsLocationText(settings::SettingsLocation()), this);
+    location->setWordWrap(true);
+    location->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notSaved = Named(new QLabel(this), "SettingsNotSaved");
+    notSaved->setWordWrap(true);
+    notSaved->hide();
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* close = buttons->addButton(texts.close, QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("SettingsClose"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(history);
+    layout->addWidget(result);
+    layout->addWidget(keys);
+    layout->addWidget(location);
+    layout->addWidget(notSaved);
+    layout->addWidget(buttons);
+
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(historyAlways),
+          static_cast<QAbstractButton*>(historySession),
+          static_cast<QAbstractButton*>(historyNever), static_cast<QAbstractButton*>(keepLast),
+          static_cast<QAbstractButton*>(significant), static_cast<QAbstractButton*>(fixedDecimals),
+          static_cast<QAbstractButton*>(grouping), static_cast<QAbstractButton*>(enterCalculates),
+          static_cast<QAbstractButton*>(alwaysOnTop)}) {
+        connect(button, &QAbstractButton::toggled, this, &TSettingsWindow::ApplyWidgets);
+    }
+    for (QSpinBox* spin : {keepLastCount, decimals}) {
+        connect(spin, &QSpinBox::valueChanged, this, &TSettingsWindow::ApplyWidgets);
+    }
+}
+
+void TSettingsWindow::ShowSettings(const settings::Settings& now) {
+    const QSignalBlocker blockers[] = {
+        QSignalBlocker(historyAlways), QSignalBlocker(historySession),
+        QSignalBlocker(historyNever),  QSignalBlocker(keepLast),
+        QSignalBlocker(keepLastCount), QSignalBlocker(significant),
+        QSignalBlocker(fixedDecimals), QSignalBlocker(decimals),
+        QSignalBlocker(grouping),      QSignalBlocker(enterCalculates),
+        QSignalBlocker(alwaysOnTop)};
+    historyAlways->setChecked(now.history == settings::HistoryMode::kAlways);
+    historySession->setChecked(now.history == settings::HistoryMode::kThisSession);
+    historyNever->setChecked(now.history == settings::HistoryMode::kNever);
+    keepLast->setChecked(now.keepLast != 0);
+    keepLastCount->setValue(now.keepLast != 0 ? now.keepLast : 1000);
+    keepLastCount->setEnabled(now.keepLast != 0 && now.history == settings::HistoryMode::kAlways);
+    keepLast->setEnabled(now.history == settings::HistoryMode::kAlways);
+    significant->setChecked(!now.fixedDecimals);
+    fixedDecimals->setChecked(now.fixedDecimals);
+    decimals->setValue(now.decimals);
+    decimals->setEnabled(now.fixedDecimals);
+    grouping->setChecked(now.grouping);
+    enterCalculates->setChecked(now.enterCalculates);
+    alwaysOnTop->setChecked(now.alwaysOnTop);
+}
+
+settings::Settings TSettingsWindow::FromWidgets() const {
+    settings::Settings chosen;
+    chosen.history = historyNever->isChecked()     ? settings::HistoryMode::kNever
+                     : historySession->isChecked() ? settings::HistoryMode::kThisSession
+                                                   : settings::HistoryMode::kAlways;
+    chosen.keepLast = keepLast->isChecked() ? keepLastCount->value() : 0;
+    chosen.fixedDecimals = fixedDecimals->isChecked();
+    chosen.decimals = decimals->value();
+    chosen.grouping = grouping->isChecked();
+    chosen.enterCalculates = enterCalculates->isChecked();
+    chosen.alwaysOnTop = alwaysOnTop->isChecked();
+    return chosen;
+}
+
+void TSettingsWindow::ApplyWidgets() {
+    // A radio button turning off and its neighbour on are two signals; the
+    // second one sees the group as it ends up.
+    const settings::Settings chosen = FromWidgets();
+    if (!historyAlways->isChecked() && !historySession->isChecked() && !historyNever->isChecked()) {
+        return;
+    }
+    const bool wasSaved = settings_.Current().history == settings::HistoryMode::kAlways;
+    const bool saved = settings_.Change(chosen);
+    if (!saved) notSaved->setText(SettingsNotSavedText(settings::SettingsLocation()));
+    notSaved->setVisible(!saved);
+    if (wasSaved && chosen.history != settings::HistoryMode::kAlways) emit HistoryNoLongerSaved();
+}
