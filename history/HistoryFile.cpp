@@ -434,7 +434,7 @@ RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& reques
         return outcome;
     }
     // The rename is done; a failed folder sync only leaves in doubt whether it
-    // outlives a power failure, which no caller can mend.
+    // outlives a power failure, which no caller can put right.
     SyncFolder(FolderOf(path));
     struct stat now {};
     if (::stat(path.c_str(), &now) == 0) outcome.id = IdOf(now);
