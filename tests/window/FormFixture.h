@@ -58,6 +58,19 @@ inline std::shared_ptr<SeenBox> CloseNextBox(QObject* context) {
 }
 
 // A freshly created, shown and active calculator window.
+// Answers the next question box with `answer`, and keeps its text.
+inline std::shared_ptr<QString> AnswerNextQuestion(QObject* context,
+                                                   QMessageBox::StandardButton answer) {
+    auto text = std::make_shared<QString>();
+    QTimer::singleShot(0, context, [text, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        *text = box->text();
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+    return text;
+}
+
 class FormTest : public testing::Test {
 protected:
     void SetUp() override { OpenFreshWindow(); }

@@ -27,18 +27,6 @@ constexpr char kTwoRecords[] =
     "2026-12-22T18:50:02+08:00\t(1+2)*3\t1,2,+,,3,*,\t=\t9\n"
     "2026-12-22T18:51:10+08:00\t1/0\t1,0,/,\t!\tFloating point division by zero.\n";
 
-// Answers the next question box with `answer`, and keeps its text.
-std::shared_ptr<QString> AnswerNextQuestion(QObject* context, QMessageBox::StandardButton answer) {
-    auto text = std::make_shared<QString>();
-    QTimer::singleShot(0, context, [text, answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) return;
-        *text = box->text();
-        QTest::mouseClick(box->button(answer), Qt::LeftButton);
-    });
-    return text;
-}
-
 class HistorySettingsTest : public FormTest {
 protected:
     void SetUp() override {}

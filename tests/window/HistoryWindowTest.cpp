@@ -16,18 +16,6 @@
 
 namespace {
 
-// Answers the next question box with `answer`, and keeps its text.
-std::shared_ptr<QString> AnswerNextQuestion(QObject* context, QMessageBox::StandardButton answer) {
-    auto text = std::make_shared<QString>();
-    QTimer::singleShot(0, context, [text, answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) return;
-        *text = box->text();
-        QTest::mouseClick(box->button(answer), Qt::LeftButton);
-    });
-    return text;
-}
-
 // A calculator whose history file is this test's own.
 class HistoryTest : public FormTest {
 protected:
