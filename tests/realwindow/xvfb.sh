@@ -74,20 +74,42 @@ window_title() {
 start_xvfb() {
     command -v Xvfb >/dev/null || skip_or_fail "Xvfb is not installed"
     guard_the_test
-    local fdfile
-    fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$fdfile" 2>/dev/null &
-    XVFB_PID=$!
     trap stop_all EXIT
-    xvfb_ready() { [ -s "$fdfile" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; }
-    retry_until 30 xvfb_ready || true
-    [ -s "$fdfile" ] || skip_or_fail "Xvfb could not start"
-    export DISPLAY=":$(head -n1 "$fdfile")"
-    rm -f "$fdfile"
+    # Many tests start and stop displays at once: a server going away can
+    # take the socket of a number a new one has just claimed. A display that
+    # does not answer is given up and another started.
+    local attempt
+    for attempt in 1 2 3; do
+        launch_xvfb "$@" || continue
+        # A server that wants a cookie cannot be asked without one.
+        [[ " $* " == *" -auth "* ]] && break
+        retry_until 10 timeout 5 xdpyinfo >/dev/null 2>&1 && break
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+    done
+    [ -n "${XVFB_PID:-}" ] || skip_or_fail "Xvfb could not start"
     # The calculator's history and settings go to folders of the test's own.
     DATA_HOME=$(mktemp -d)
     export XDG_DATA_HOME="$DATA_HOME"
     export XDG_CONFIG_HOME="$DATA_HOME/config"
+}
+
+# One Xvfb on a free display number; sets XVFB_PID and DISPLAY, or fails.
+launch_xvfb() {
+    local fdfile
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$fdfile" 2>/dev/null &
+    XVFB_PID=$!
+    xvfb_ready() { [ -s "$fdfile" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; }
+    retry_until 30 xvfb_ready || true
+    if ! [ -s "$fdfile" ]; then
+        rm -f "$fdfile"
+        XVFB_PID=""
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    rm -f "$fdfile"
 }
 
 stop_all() {
