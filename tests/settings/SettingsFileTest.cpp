@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,7 @@
 #include <QStandardPaths>
 #include <string>
 
+#include "SettingsWriter.h"
 #include "settings/SettingsFile.h"
 
 namespace {
@@ -175,28 +179,76 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeWrittenSaysSoAndChangesNothing) {
     }
 }
 
+// A second calculator changing one setting again and again: a forked child
+// where there is fork (also under a cross build's emulator, which cannot
+// start a program of its own), settings_writer started on Windows.
+class Writer {
+public:
+    Writer(bool grouping, int count) {
+#if defined(_WIN32)
+        process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/settings_writer"),
+                       {grouping ? QStringLiteral("grouping") : QStringLiteral("decimals"),
+                        QString::number(count)});
+        started_ = process_.waitForStarted();
+#else
+        pid_ = ::fork();
+        if (pid_ == 0) ::_exit(ChangeOneSettingRepeatedly(grouping, count));
+        started_ = pid_ > 0;
+#endif
+    }
+    bool started() const { return started_; }
+    // Waits a moment; true while the writer still runs.
+    bool StillRunning() {
+#if defined(_WIN32)
+        process_.waitForFinished(1);
+        return process_.state() != QProcess::NotRunning;
+#else
+        if (done_) return false;
+        if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+            done_ = true;
+            return false;
+        }
+        ::usleep(1000);
+        return true;
+#endif
+    }
+    // Once it ended: whether it saved every change.
+    bool SavedEveryChange() const {
+#if defined(_WIN32)
+        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+#else
+        return done_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+#endif
+    }
+
+private:
+    bool started_ = false;
+#if defined(_WIN32)
+    QProcess process_;
+#else
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool done_ = false;
+#endif
+};
+
 TEST_F(SettingsFileTest, TwoCalculatorsChangingSettingsAtOnceKeepBothAndNeverTearTheFile) {
     // Each writer changes its own setting 200 times; a reader looks on.
-    const QString writer =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/settings_writer");
-    QProcess grouping;
-    QProcess decimals;
-    grouping.start(writer, {QStringLiteral("grouping"), QStringLiteral("201")});
-    decimals.start(writer, {QStringLiteral("decimals"), QStringLiteral("200")});
-    ASSERT_TRUE(grouping.waitForStarted());
-    ASSERT_TRUE(decimals.waitForStarted());
+    Writer grouping(true, 201);
+    Writer decimals(false, 200);
+    ASSERT_TRUE(grouping.started());
+    ASSERT_TRUE(decimals.started());
     int looks = 0;
-    while (grouping.state() != QProcess::NotRunning || decimals.state() != QProcess::NotRunning) {
+    for (;;) {
+        const bool groupingRuns = grouping.StillRunning();
+        const bool decimalsRun = decimals.StillRunning();
+        if (!groupingRuns && !decimalsRun) break;
         const settings::LoadedSettings seen = settings::LoadSettings();
         EXPECT_EQ(seen.problem, "") << "look " << looks;
         ++looks;
-        grouping.waitForFinished(1);
-        decimals.waitForFinished(1);
     }
-    EXPECT_EQ(grouping.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(decimals.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(grouping.exitCode(), 0);
-    EXPECT_EQ(decimals.exitCode(), 0);
+    EXPECT_TRUE(grouping.SavedEveryChange());
+    EXPECT_TRUE(decimals.SavedEveryChange());
     const settings::LoadedSettings last = settings::LoadSettings();
     EXPECT_EQ(last.problem, "");
     EXPECT_TRUE(last.settings.grouping);

@@ -1,0 +1,18 @@
+#include "SettingsWriter.h"
+#include "settings/SettingsFile.h"
+
+int ChangeOneSettingRepeatedly(bool grouping, int count) {
+    settings::Settings before;
+    int failures = 0;
+    for (int i = 1; i <= count; ++i) {
+        settings::Settings after = before;
+        if (grouping) {
+            after.grouping = i % 2 == 1;
+        } else {
+            after.decimals = (i + 7 - count % 10 + 10) % 10;
+        }
+        if (!settings::SaveSettings(before, after, false).empty()) ++failures;
+        before = after;
+    }
+    return failures == 0 ? 0 : 1;
+}
