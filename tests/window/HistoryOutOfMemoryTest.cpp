@@ -113,14 +113,19 @@ TEST_F(HistoryOutOfMemoryTest, EachActionSaysSoAndBothWindowsGoOn) {
             QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
         }
     });
-    // The question first, then the box.
+    // The question first, then the box, looked for until it shows: however
+    // slowly the question goes (under an emulator), the box is closed.
     const auto box = std::make_shared<bool>(false);
-    QTimer::singleShot(50, form.get(), [box] {
-        if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            *box = shown->text() == OutOfMemoryText();
-            QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
-        }
+    auto* look = new QTimer(form.get());
+    look->setInterval(20);
+    QObject::connect(look, &QTimer::timeout, form.get(), [box, look] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr || shown->text() != OutOfMemoryText()) return;
+        *box = true;
+        look->stop();
+        QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
     });
+    look->start();
     failFrom = 64 * 1024;
     trigger("ClearButton")();
     failFrom = 0;
