@@ -23,11 +23,14 @@ windows=()
 for copy in 1 2; do
     /usr/lib/wine/wine64 "$exe" </dev/null >/dev/null 2>&1 &
     other_pids+=($!)
-    for _ in $(seq 600); do
-        mapfile -t windows < <(xdo search --onlyvisible --name '^計算機$' 2>/dev/null)
-        [ "${#windows[@]}" -ge "$copy" ] && break
-        sleep 0.1
-    done
+    # Each search is bounded: one that dies on an X error, as Wine maps and
+    # unmaps windows of its own, finds none and is tried again.
+    opened() {
+        mapfile -t windows < <(timeout 10 env LC_ALL=C.UTF-8 xdotool search --onlyvisible \
+            --name '^計算機$' 2>/dev/null)
+        [ "${#windows[@]}" -ge "$copy" ]
+    }
+    retry_until 60 opened || true
     [ "${#windows[@]}" -ge "$copy" ] || fail "calculator $copy opened no window"
     # Both open at the same place: the second goes beside the first, where
     # a click reaches it.
