@@ -131,7 +131,13 @@ rm -rf "$fonts"
 
 # Started with stdin, stdout or stderr closed, the program must not hand
 # that descriptor to the first file it opens: it holds /dev/null instead.
-has_event_loop() { ls -l "/proc/$1/fd" 2>/dev/null | grep -q 'anon_inode:\[eventfd\]'; }
+has_event_loop() {
+    local fd
+    for fd in "/proc/$1/fd/"*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "anon_inode:[eventfd]" ] && return 0
+    done
+    return 1
+}
 reopened() {
     local fd="$1" pid holds
     case "$fd" in
