@@ -40,7 +40,12 @@ for copy in 1 2; do
     retry_until 90 opened || true
     if [ "${#windows[@]}" -lt "$copy" ]; then
         pid="${other_pids[copy - 1]}"
-        if kill -0 "$pid" 2>/dev/null; then state="still running"; else state="ended"; fi
+        if kill -0 "$pid" 2>/dev/null; then state="still running"
+        else
+            status=0
+            wait "$pid" 2>/dev/null || status=$?
+            state="ended with status $status"
+        fi
         fail "calculator $copy opened no window ($state; visible: $(visible_names))"
     fi
     # Both open at the same place: the second goes beside the first, where
