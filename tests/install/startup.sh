@@ -5,6 +5,7 @@
 set -uo pipefail
 calculator="$1"
 failures=0
+. "$(dirname "$0")/../realwindow/xvfb.sh"
 # Whatever a case does, the history stays out of the user's own folder.
 data_home=$(mktemp -d)
 trap 'rm -rf "$data_home"' EXIT
@@ -130,6 +131,13 @@ rm -rf "$fonts"
 
 # Started with stdin, stdout or stderr closed, the program must not hand
 # that descriptor to the first file it opens: it holds /dev/null instead.
+has_event_loop() {
+    local fd
+    for fd in "/proc/$1/fd/"*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "anon_inode:[eventfd]" ] && return 0
+    done
+    return 1
+}
 reopened() {
     local fd="$1" pid holds
     case "$fd" in
@@ -138,7 +146,9 @@ reopened() {
         2) env -i PATH="$PATH" HOME="${HOME:-/tmp}" XDG_DATA_HOME="$data_home" XDG_CONFIG_HOME="$data_home/config" "$calculator" -platform offscreen </dev/null >/dev/null 2>&- & ;;
     esac
     pid=$!
-    sleep 2
+    # Read once Qt's event loop exists, long after main's first lines; on a
+    # loaded machine that may take far longer than usual.
+    retry_until 60 has_event_loop "$pid" || true
     holds=$(readlink "/proc/$pid/fd/$fd" || echo "nothing")
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null

@@ -63,8 +63,7 @@ HISTORY_ROWS = {
 def main():
     process = subprocess.Popen([CALCULATOR])
     try:
-        xid = e2e.wait_for(lambda: e2e.xdotool_search("--classname", "^calculator$"),
-                           "the calculator window", seconds=60)[0]
+        xid = e2e.find_window("--classname", "^calculator$")
         app = e2e.wait_for(e2e.application, "the calculator in the accessibility tree")
         frame = e2e.wait_for(lambda: window(app, pyatspi.ROLE_FRAME, "計算機"),
                              "the calculator as a frame named 計算機")

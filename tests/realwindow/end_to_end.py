@@ -32,10 +32,14 @@ def xdotool(*args):
 
 
 def xdotool_search(*args):
-    """Visible windows that match; none, not an error, while there are none
-    or when the X server errs on a window that vanished mid-search."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", *args], capture_output=True,
-                           text=True, env=XDOTOOL_ENV)
+    """Visible windows that match; none, not an error, while there are none,
+    when the X server errs on a window that vanished mid-search, or when the
+    search hangs on a loaded machine."""
+    try:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", *args], capture_output=True,
+                               text=True, env=XDOTOOL_ENV, timeout=10)
+    except subprocess.TimeoutExpired:
+        return []
     return found.stdout.split()
 
 
@@ -99,13 +103,7 @@ def find_window(*search, seconds=60):
     """The first visible window `xdotool search` finds with these arguments.
     Retried until the deadline: a window that vanishes while xdotool walks
     the tree makes that search die on an X error."""
-    def search_once():
-        try:
-            return subprocess.run(["xdotool", "search", "--onlyvisible", *search], capture_output=True,
-                                  text=True, env=XDOTOOL_ENV, timeout=10).stdout.split()
-        except subprocess.TimeoutExpired:
-            return []
-    return wait_for(search_once, "a window (xdotool search " + " ".join(search) + ")", seconds)[0]
+    return wait_for(lambda: xdotool_search(*search), "a window (xdotool search " + " ".join(search) + ")", seconds)[0]
 
 
 def focus(window, seconds=20):
@@ -127,8 +125,7 @@ def type_keys(window, keys):
 
 def error_boxes():
     """Visible windows captioned with the application's title."""
-    search = ["xdotool", "search", "--onlyvisible", "--name", "^calculator$"]
-    return subprocess.run(search, capture_output=True, text=True, env=XDOTOOL_ENV).stdout.split()
+    return xdotool_search("--name", "^calculator$")
 
 
 def main():

@@ -49,9 +49,7 @@ def history_lines(app):
 
 
 def history_window_shown():
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^歷史紀錄$"],
-                           capture_output=True, text=True, env=e2e.XDOTOOL_ENV).stdout.split()
-    return found
+    return e2e.xdotool_search("--name", "^歷史紀錄$")
 
 
 def file_lines():

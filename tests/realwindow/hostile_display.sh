@@ -73,7 +73,7 @@ start_xvfb
 env -u XDG_RUNTIME_DIR "$calculator" </dev/null >/dev/null 2>&- &
 APP_PID=$!
 if ! find_window 60 --classname '^calculator$'; then
-    fail "stderr closed: no window appeared"
+    fail "stderr closed: no window appeared ($(app_state))"
 else
     copied=$(type_and_copy "1+2=" 3)
     if [ "$copied" = 3 ]; then echo "ok   stderr closed: the window calculates and copies 3"

@@ -23,10 +23,8 @@ dbus-run-session -- bash -c '
     trap "kill $daemon 2>/dev/null; wait $daemon 2>/dev/null || true" EXIT
     # Without its panel nobody picks an engine: the plain keyboard one, once
     # the daemon answers and has its engines (it may answer before that).
-    deadline=$(($(date +%s) + 30))
-    until ibus engine xkb:us::eng >/dev/null 2>&1; do
-        if [ "$(date +%s)" -ge "$deadline" ]; then echo "FAIL: the ibus daemon did not start"; exit 1; fi
-        sleep 0.1
-    done
+    . "$1/xvfb.sh"
+    pick_engine() { ibus engine xkb:us::eng >/dev/null 2>&1; }
+    retry_until 30 pick_engine || { echo "FAIL: the ibus daemon did not start"; exit 1; }
     /usr/bin/python3 "$1/end_to_end.py" "$2"
 ' _ "$here" "$calculator"

@@ -80,8 +80,7 @@ def main():
     calculator = subprocess.Popen([CALCULATOR])
     orca = None
     try:
-        window = e2e.wait_for(lambda: e2e.xdotool_search("--classname", "^calculator$"),
-                              "the calculator window", seconds=60)[0]
+        window = e2e.find_window("--classname", "^calculator$")
         # Orca's own words in English under any locale, so they can be
         # recognised; what it reads of the calculator is the calculator's.
         orca_env = {**os.environ, "LC_ALL": "C.UTF-8"}
@@ -92,13 +91,13 @@ def main():
         wait_to_hear(lambda line: line.startswith("Screen reader on"), "that it is on", 0)
         # The focus in the entry field, as the window becomes active.
         before = len(spoken())
-        e2e.xdotool("windowfocus", "--sync", window)
+        e2e.focus(window)
         wait_to_hear(lambda line: line.startswith("請輸入算式"), "the entry field's name", before)
 
         say(window, "7*6=", "42", "the result of 7*6=")
         say(window, "c1/0=", "Floating point division by zero.", "the error box's message")
-        box = e2e.wait_for(e2e.error_boxes, "the error box")[0]
-        e2e.xdotool("windowfocus", "--sync", box)
+        box = e2e.find_window("--name", "^calculator$", seconds=30)
+        e2e.focus(box)
         e2e.xdotool("key", "Return")
         e2e.wait_for(lambda: not e2e.error_boxes(), "closing the error box")
         say(window, "c1+=", "算式不完整！", "the status message of an incomplete entry")

@@ -22,6 +22,7 @@ stop_owner() {
 # After start_xvfb, whose own trap this replaces.
 trap 'stop_owner; stop_all' EXIT
 start_calculator "$calculator"
+calculator_window="$WINDOW"
 
 # Takes the clipboard with the owner in `mode`, handing over `text`.
 take_clipboard() {
@@ -29,37 +30,33 @@ take_clipboard() {
     ready=$(mktemp)
     "$owner_program" "$mode" "$text" >"$ready" &
     OWNER_PID=$!
-    for _ in $(seq 50); do [ -s "$ready" ] && break; sleep 0.1; done
-    [ -s "$ready" ] || { echo "FAIL: the $mode owner did not take the clipboard"; exit 1; }
+    retry_until 10 test -s "$ready" || { echo "FAIL: the $mode owner did not take the clipboard"; exit 1; }
     rm -f "$ready"
 }
 
 boxes() { xdo search --onlyvisible --name '^calculator$' 2>/dev/null; }
+no_boxes() { [ -z "$(boxes)" ]; }
 
 # Qt alone waits 5 s for each of its requests; the paste's one wait is 2 s.
 # The limit leaves room for a loaded machine and still catches that.
 limit_ms=8000
 for mode in stall die trickle; do
     # The entry holds 7; a paste that went through would change the result.
-    xdo windowfocus --sync "$WINDOW"
+    focus_window "$WINDOW"
     xdo type --delay 40 "c7"
     take_clipboard "$mode" "1+2"
     start=$(date +%s%N)
     xdo key --clearmodifiers ctrl+v
-    box=""
-    while [ $(( ($(date +%s%N) - start) / 1000000 )) -lt "$limit_ms" ]; do
-        box=$(boxes | head -n1)
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
-    if [ -z "$box" ]; then
+    # find_window sets WINDOW to the box; the calculator's is kept above.
+    if ! find_window $((limit_ms / 1000)) --name '^calculator$'; then
         echo "FAIL: $mode: no box said the clipboard did not answer within $limit_ms ms"
         exit 1
     fi
     echo "$mode: the box came $(( ($(date +%s%N) - start) / 1000000 )) ms after Ctrl+V"
-    xdo windowfocus --sync "$box"
+    focus_window "$WINDOW"
     xdo key Return
-    for _ in $(seq 50); do [ -z "$(boxes)" ] && break; sleep 0.1; done
+    retry_until 10 no_boxes || true
+    WINDOW="$calculator_window"
     stop_owner
     copied=$(type_and_copy "+1=" 8)
     [ "$copied" = 8 ] || { echo "FAIL: $mode: the entry changed: 7+1= gave '$copied'"; exit 1; }
@@ -67,7 +64,7 @@ for mode in stall die trickle; do
 done
 
 take_clipboard give "(1+2)*3"
-xdo windowfocus --sync "$WINDOW"
+focus_window "$WINDOW"
 xdo type --delay 40 "c"
 xdo key --clearmodifiers ctrl+v
 copied=$(type_and_copy "=" 9)

@@ -54,7 +54,7 @@ grep -q "Too many open files" <<<"$ERR" || fail "ulimit -n 8: what GLib said was
 socket="$scratch/run/wayland-silent"
 /usr/bin/python3 "$here/silent_wayland.py" "$socket" >"$scratch/listening" &
 LISTENER_PID=$!
-for _ in $(seq 50); do [ -s "$scratch/listening" ] && break; sleep 0.1; done
+retry_until 10 test -s "$scratch/listening" || fail "the silent Wayland display did not start listening"
 run_start : WAYLAND_DISPLAY="$socket"
 expect_line "a silent Wayland display" "${cannot}the Wayland display $socket did not answer within 3 s"
 kill "$LISTENER_PID" 2>/dev/null

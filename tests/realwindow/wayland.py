@@ -44,8 +44,11 @@ def main():
                                               stderr=subprocess.DEVNULL))
         # The record has begun once another client's requests show in it.
         def recording():
-            subprocess.run(["weston-info"], env=wayland, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=30)
+            try:
+                subprocess.run(["weston-info"], env=wayland, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, timeout=30)
+            except subprocess.TimeoutExpired:
+                pass
             return os.path.getsize(PROTOCOL_LOG) > 0
         e2e.wait_for(recording, "weston's record of the protocol", seconds=60)
         processes.append(subprocess.Popen([CALCULATOR], env=wayland))
@@ -55,8 +58,7 @@ def main():
         e2e.check(titles[-1:] == ["計算機"], f"the window is titled 計算機: {titles}")
 
         app = e2e.wait_for(e2e.application, "the calculator in the accessibility tree", seconds=60)
-        output = e2e.wait_for(lambda: e2e.xdotool_search("--classname", "weston"),
-                              "weston's window")[0]
+        output = e2e.find_window("--classname", "weston", seconds=30)
         e2e.type_keys(output, "7*6=")
         e2e.expect_field(app, "運算值", "42", "typed into weston, 7*6= shows 42")
     finally:

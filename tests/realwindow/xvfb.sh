@@ -122,12 +122,24 @@ stop_all() {
     return 0
 }
 
+# Whether the calculator (APP_PID) still runs, or the status it ended
+# with: what a missing window says about why it is missing.
+app_state() {
+    if kill -0 "$APP_PID" 2>/dev/null; then
+        echo "the calculator is still running"
+    else
+        local status=0
+        wait "$APP_PID" 2>/dev/null || status=$?
+        echo "the calculator ended with status $status"
+    fi
+}
+
 # Starts the calculator and sets WINDOW to its window id once it is mapped.
 start_calculator() {
     "$1" </dev/null >/dev/null 2>&1 &
     APP_PID=$!
     if ! find_window 60 --classname '^calculator$'; then
-        echo "FAIL: no calculator window appeared"
+        echo "FAIL: no calculator window appeared ($(app_state))"
         exit 1
     fi
     local title

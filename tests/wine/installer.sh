@@ -86,10 +86,8 @@ program="${quiet#\"}"
 program="${program%%\"*}"
 read -r -a arguments <<<"${quiet##*\" }"
 run_and_wait "$program" "${arguments[@]}"
-for _ in $(seq 600); do
-    [ -e "$folder" ] || [ -n "$(entry DisplayName)" ] || break
-    sleep 0.1
-done
+uninstalled() { [ ! -e "$folder" ] && [ -z "$(entry DisplayName)" ]; }
+retry_until 60 uninstalled || true
 left=$(cd "$users" && find "AppData/Local/Programs/Postfix Calculator" -type f 2>/dev/null || true)
 [ -z "$left" ] || fail "the uninstaller left: $left"
 [ ! -e "$folder" ] || fail "the uninstaller left the folder $folder"
