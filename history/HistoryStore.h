@@ -95,6 +95,9 @@ public:
     bool SessionOnly() const { return path_.empty(); }
     // The first reason a record could not be saved; empty while none failed.
     const std::string& SaveProblem() const { return saveProblem_; }
+    // True while the save problem is another process's lock: the records
+    // wait and are saved with the next one.
+    bool SaveWaits() const { return waitingProblem_; }
     // Why the file could not be read at the last Refresh; empty when it could.
     const std::string& ReadProblem() const { return readProblem_; }
     // Why the last Remove or Clear left the file as it was.

@@ -323,7 +323,9 @@ void THistoryWindow::ShowNotice() {
         lines << HistoryReadProblemNotice(FromUtf8(store->ReadProblem()));
     }
     if (!store->SaveProblem().empty()) {
-        lines << HistorySaveProblemNotice(FromUtf8(store->SaveProblem()));
+        const QString problem = FromUtf8(store->SaveProblem());
+        lines << (store->SaveWaits() ? HistorySaveWaitsNotice(problem)
+                                     : HistorySaveProblemNotice(problem));
     }
     if (store->SkippedLines() != 0) {
         lines << HistorySkippedLinesNotice(static_cast<qsizetype>(store->SkippedLines()));

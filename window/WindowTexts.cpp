@@ -136,6 +136,11 @@ QString HistorySaveProblemNotice(const QString& problem) {
     return QStringLiteral("歷史紀錄無法儲存：%1。這次的紀錄只留在這個視窗中。").arg(problem);
 }
 
+QString HistorySaveWaitsNotice(const QString& problem) {
+    return QStringLiteral("歷史紀錄暫時無法儲存：%1。紀錄先留在這個視窗中，下一次計算時一併儲存。")
+        .arg(problem);
+}
+
 QString HistorySkippedLinesNotice(qsizetype count) {
     return QStringLiteral("紀錄檔中有 %1 行無法讀取，已略過；檔案保持原樣。").arg(count);
 }

@@ -76,6 +76,9 @@ QString HistoryClearQuestion(qsizetype count);
 QString HistorySessionOnlyNotice();
 QString HistoryReadProblemNotice(const QString& problem);
 QString HistorySaveProblemNotice(const QString& problem);
+// The same while another program holds the file's lock: the records wait in
+// the window and are saved with the next one.
+QString HistorySaveWaitsNotice(const QString& problem);
 QString HistorySkippedLinesNotice(qsizetype count);
 QString HistoryRewriteProblemNotice(const QString& problem);
 // A delete or clear that found the file changed by another calculator in

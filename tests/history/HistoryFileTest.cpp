@@ -187,12 +187,14 @@ TEST_F(HistoryFolderTest, ALockHeldElsewhereKeepsRecordsWaitingAndTheyAreSavedIn
         store.Add(Calculation("3", "3"));
         EXPECT_NE(store.SaveProblem().find(FilePath()), std::string::npos) << store.SaveProblem();
         EXPECT_NE(store.SaveProblem().find("locked"), std::string::npos) << store.SaveProblem();
+        EXPECT_TRUE(store.SaveWaits()) << "the window says they wait, not that they are lost";
         EXPECT_EQ(Listed(store), (Rows{"1 = 1", "2 = 2", "3 = 3"}));
         EXPECT_EQ(Bytes(FilePath()), LineOf("1", "1"));
         other.Release();
 
         store.Add(Calculation("4", "4"));
         EXPECT_EQ(store.SaveProblem(), "") << "saved now, so nothing to say any more";
+        EXPECT_FALSE(store.SaveWaits());
         EXPECT_EQ(Bytes(FilePath()),
                   LineOf("1", "1") + LineOf("2", "2") + LineOf("3", "3") + LineOf("4", "4"));
         store.Refresh();
