@@ -21,6 +21,15 @@ std::optional<QByteArray> GdkGl() {
 
 // GTK's OpenGL is off only while Qt starts, and only when the user left
 // GDK_GL alone; afterwards the environment is as it was.
+// Sets GDK_GL to `value`, or unsets it.
+void SetGdkGl(const std::optional<QByteArray>& value) {
+    if (value) {
+        qputenv("GDK_GL", *value);
+    } else {
+        qunsetenv("GDK_GL");
+    }
+}
+
 TEST(GtkOpenGlOffTest, DisablesOnlyAnUnsetSettingAndOnlyDuringStartUp) {
     struct Case {
         int line;
@@ -34,11 +43,7 @@ TEST(GtkOpenGlOffTest, DisablesOnlyAnUnsetSettingAndOnlyDuringStartUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        if (c.before) {
-            qputenv("GDK_GL", *c.before);
-        } else {
-            qunsetenv("GDK_GL");
-        }
+        SetGdkGl(c.before);
         TurnGtkOpenGlOffForStartUp();
         EXPECT_EQ(GdkGl(), c.during);
         RestoreGtkOpenGlSetting();
@@ -81,11 +86,7 @@ TEST(GtkOpenGlOffTest, ChildrenStartedMeanwhileSeeTheUsersSetting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        if (c.before) {
-            qputenv("GDK_GL", *c.before);
-        } else {
-            qunsetenv("GDK_GL");
-        }
+        SetGdkGl(c.before);
         TurnGtkOpenGlOffForStartUp();
         EXPECT_EQ(ChildsGdkGl(), c.childSees);
         RestoreGtkOpenGlSetting();
