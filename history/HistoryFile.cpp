@@ -32,6 +32,12 @@ std::string FolderOf(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
 }
 
+// Writes bytes on; false when it could not (the reason is the sink's own).
+using WriteBytes = std::function<bool(std::string_view)>;
+std::string StreamKept(const ReadBlock& read, std::int64_t from, std::int64_t size,
+                       const RewriteRequest& request, const WriteBytes& sink,
+                       const std::function<std::string()>& writeError, const std::string& path);
+
 #if defined(Q_OS_UNIX)
 
 FileId IdOf(const struct stat& info) {
@@ -195,24 +201,128 @@ bool KeepOwner(QSaveFile& save, const struct stat& old, std::string& why) {
     return false;
 }
 
+constexpr std::int64_t kCopyBytes = std::int64_t{64} << 20;
+
+// Copies `length` bytes at `offset` of `in` to where `out` stands, by
+// read and write; false with errno set when that failed.
+bool CopyByReading(int in, std::int64_t offset, std::int64_t length, int out) {
+    std::string block(static_cast<std::size_t>(std::min<std::int64_t>(length, 4 << 20)), '\0');
+    while (length > 0) {
+        const std::int64_t got = PreadSome(
+            in, offset, block.data(), std::min(length, static_cast<std::int64_t>(block.size())));
+        if (got <= 0) {
+            if (got == 0) errno = EIO;
+            return false;
+        }
+        if (!WriteAll(out, std::string_view(block.data(), static_cast<std::size_t>(got)))) {
+            return false;
+        }
+        offset += got;
+        length -= got;
+    }
+    return true;
+}
+
+// The same in the kernel where it can (no copy through this process), else
+// by reading.
+bool CopyStretch(int in, std::int64_t offset, std::int64_t length, int out) {
+#if defined(__linux__)
+    auto from = static_cast<off_t>(offset);
+    while (length > 0) {
+        const ssize_t copied =
+            ::copy_file_range(in, &from, out, nullptr, static_cast<std::size_t>(length), 0);
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied <= 0) {
+            // Not between these files (another file system, an old kernel):
+            // what is left goes by read and write.
+            if (copied == 0 || errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                errno == EOPNOTSUPP || errno == EBADF) {
+                return CopyByReading(in, static_cast<std::int64_t>(from), length, out);
+            }
+            return false;
+        }
+        length -= copied;
+    }
+    return true;
+#else
+    return CopyByReading(in, offset, length, out);
+#endif
+}
+
+// Starts writing what was copied to the disk without waiting for it, so
+// that the sync before the rename, which the window cannot answer during,
+// finds little left to write.
+void StartWriteBack(int out) {
+#if defined(__linux__)
+    // Advice only: where the file system cannot, the sync does it all.
+    static_cast<void>(::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE));
+#else
+    static_cast<void>(out);
+#endif
+}
+
+bool StartsALine(int fd, std::int64_t at) {
+    char before = '\n';
+    return at == 0 || (PreadSome(fd, at - 1, &before, 1) == 1 && before == '\n');
+}
+
+// Writes the file below request.listedEnd to `out` without the drop ranges,
+// the stretches between them copied whole, then the lines others appended;
+// returns why it stopped, or nothing once all is written.
+std::string CopyKept(int in, std::int64_t size, const RewriteRequest& request, int out,
+                     const std::string& path) {
+    const std::string moved = "cannot rewrite " + path + ": its lines are not where they were read";
+    if (!StartsALine(in, request.listedEnd)) return moved;
+    std::int64_t at = 0;
+    const auto copyTo = [&](std::int64_t end) -> bool {
+        while (at < end) {
+            const std::int64_t length = std::min(end - at, kCopyBytes);
+            if (!CopyStretch(in, at, length, out)) return false;
+            at += length;
+            StartWriteBack(out);
+            if (request.progress) request.progress(at, size);
+        }
+        return true;
+    };
+    for (const auto& [first, end] : request.dropRanges) {
+        if (first < at || end <= first || end > request.listedEnd || !StartsALine(in, first) ||
+            !StartsALine(in, end)) {
+            return moved;
+        }
+        if (!copyTo(first)) return Failure("cannot rewrite", path, errno);
+        at = end;
+    }
+    if (!copyTo(request.listedEnd)) return Failure("cannot rewrite", path, errno);
+    return StreamKept([in](std::int64_t from, char* into,
+                           std::int64_t bytes) { return PreadSome(in, from, into, bytes); },
+                      request.listedEnd, size, request,
+                      [out](std::string_view bytes) { return WriteAll(out, bytes); },
+                      [] { return std::string(std::strerror(errno)); }, path);
+}
+
 #endif
 
 constexpr std::int64_t kBlockBytes = std::int64_t{1} << 20;
 constexpr std::int64_t kProgressEvery = std::int64_t{4} << 20;
 
-// Writes what `request` keeps of the file to `save`; returns why it stopped,
-// or nothing once all is written.
-std::string StreamKept(const ReadBlock& read, std::int64_t size, const RewriteRequest& request,
-                       QSaveFile& save, const std::string& path) {
+WriteBytes WriterOf(QSaveFile& save) {
+    return [&save](std::string_view bytes) {
+        return save.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+               static_cast<qint64>(bytes.size());
+    };
+}
+
+// Writes what `request` keeps of the file from `from` on to `sink`; returns
+// why it stopped, or nothing once all is written.
+std::string StreamKept(const ReadBlock& read, std::int64_t from, std::int64_t size,
+                       const RewriteRequest& request, const WriteBytes& sink,
+                       const std::function<std::string()>& writeError, const std::string& path) {
     std::size_t unreadable = 0;
     bool writeFailed = false;
-    std::int64_t reported = 0;
-    const auto write = [&](std::string_view bytes) {
-        writeFailed = writeFailed || save.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-                                         static_cast<qint64>(bytes.size());
-    };
+    std::int64_t reported = from;
+    const auto write = [&](std::string_view bytes) { writeFailed = writeFailed || !sink(bytes); };
     const bool read_ok = ForEachLine(
-        read, 0, size, kMaxLineBytes,
+        read, from, size, kMaxLineBytes,
         [&](std::int64_t start, std::int64_t length, std::string_view text, LineKind kind) {
             // An empty line is what two fresh starts after a torn line leave.
             if (kind == LineKind::kTooLong ||
@@ -239,8 +349,8 @@ std::string StreamKept(const ReadBlock& read, std::int64_t size, const RewriteRe
         return std::to_string(unreadable) +
                " line(s) of the file are no record this program reads; the file is left as it is";
     }
-    if (writeFailed) return "cannot rewrite " + path + ": " + save.errorString().toStdString();
-    if (request.check) return request.check();
+    if (writeFailed) return "cannot rewrite " + path + ": " + writeError();
+    if (request.check && !request.copyStretches) return request.check();
     return {};
 }
 
@@ -417,9 +527,14 @@ RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& reques
         return outcome;
     }
     const int fd = file.fd.get();
-    outcome.error = StreamKept([fd](std::int64_t at, char* into,
-                                    std::int64_t size) { return PreadSome(fd, at, into, size); },
-                               file.info.st_size, request, save, path);
+    const auto size = static_cast<std::int64_t>(file.info.st_size);
+    outcome.error =
+        request.copyStretches
+            ? CopyKept(fd, size, request, save.handle(), path)
+            : StreamKept([fd](std::int64_t at, char* into,
+                              std::int64_t bytes) { return PreadSome(fd, at, into, bytes); },
+                         0, size, request, WriterOf(save),
+                         [&save] { return save.errorString().toStdString(); }, path);
     if (!outcome.error.empty()) {
         save.cancelWriting();
         return outcome;
@@ -713,7 +828,8 @@ RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& reques
     outcome.error =
         StreamKept([handle](std::int64_t at, char* into,
                             std::int64_t size) { return ReadSome(handle, at, into, size); },
-                   file.size, request, save, path);
+                   0, file.size, request, WriterOf(save),
+                   [&save] { return save.errorString().toStdString(); }, path);
     if (!outcome.error.empty()) {
         save.cancelWriting();
         return outcome;

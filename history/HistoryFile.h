@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "history/DiskSync.h"
 #include "history/RecordFormat.h"
@@ -138,6 +140,14 @@ struct RewriteRequest {
     std::function<std::string()> check;
     // Called now and then with the bytes done and the total.
     std::function<void(std::int64_t done, std::int64_t total)> progress;
+    // Set when the caller read every line below listedEnd as a record: then
+    // `drop`, `dropped` and `check` are not called, the byte ranges
+    // [first, second) below listedEnd are left out (each whole lines, in
+    // order) and what lies between them is copied without being read line
+    // by line. A range that does not start and end at a line's edge cancels
+    // the rewrite. Lines past listedEnd are read and kept as ever.
+    bool copyStretches = false;
+    std::vector<std::pair<std::int64_t, std::int64_t>> dropRanges;
 };
 
 struct RewriteOutcome {
