@@ -1,13 +1,15 @@
 // What the history costs: indexing a file of 10^3 to 3.5*10^7 records (2 GB)
 // and one record of 10^7 symbols, opening the history window on them
 // (widgets, index and first paint of the list) the first time and again,
-// one Delete in them, and what recording adds to one "=" with the window
-// closed and open. The files live in a temporary folder on the local disk
+// with the time until a long file's rows are all listed, Ctrl+H and Ctrl+Home
+// to the oldest record, one Delete in them, and what recording adds to one
+// "=" with the window closed and open. The files live in a temporary folder on the local disk
 // (3.5*10^7 records take 2 GB of it while the benchmark runs).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
 #include <QPushButton>
@@ -72,7 +74,7 @@ double ResidentMegabytes() {
 
 void Sizes(benchmark::internal::Benchmark* bench) {
     for (const std::int64_t records :
-         {std::int64_t{1'000}, std::int64_t{100'000}, std::int64_t{1'000'000},
+         {std::int64_t{1'000}, std::int64_t{10'000}, std::int64_t{100'000}, std::int64_t{1'000'000},
           std::int64_t{10'000'000}, std::int64_t{35'000'000}, kOneLongRecord}) {
         bench->Arg(records);
     }
@@ -96,16 +98,34 @@ void CtrlH(TForm1& form) {
                     Qt::ControlModifier);
 }
 
-QListView* ListOf(TForm1& form, std::size_t rows) {
+QListView* ListOf(TForm1& form) {
     auto* list = form.findChild<QListView*>(QStringLiteral("HistoryList"));
-    if (list == nullptr || static_cast<std::size_t>(list->model()->rowCount()) != rows)
-        std::abort();
+    if (list == nullptr) std::abort();
+    return list;
+}
+
+// Waits until the list holds all `rows` (a long file's are taken in once
+// indexed); the milliseconds that took.
+double Settle(QListView& list, std::size_t rows) {
+    QElapsedTimer waited;
+    waited.start();
+    while (static_cast<std::size_t>(list.model()->rowCount()) != rows) {
+        if (waited.elapsed() > 600'000) std::abort();
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return static_cast<double>(waited.nsecsElapsed()) / 1e6;
+}
+
+QListView* SettledListOf(TForm1& form, std::size_t rows) {
+    QListView* list = ListOf(form);
+    Settle(*list, rows);
     return list;
 }
 
 // Ctrl+H in a fresh calculator (range 1 of the second argument: the
 // second Ctrl+H, once the index is built): builds the window, indexes the
-// file, shows the list scrolled to its end and paints it.
+// file's ends, shows the list scrolled to its end and paints it. "settled_ms"
+// is the time from that paint until every row is listed.
 void BM_OpenHistoryWindow(benchmark::State& state) {
     const std::string path = FileOf(state.range(0));
     const std::size_t rows = RecordsOf(state.range(0));
@@ -117,14 +137,15 @@ void BM_OpenHistoryWindow(benchmark::State& state) {
         QApplication::processEvents();
         if (again) {
             CtrlH(*form);
-            ListOf(*form, rows)->window()->close();
+            SettledListOf(*form, rows)->window()->close();
         }
         state.ResumeTiming();
         CtrlH(*form);
-        QListView* list = ListOf(*form, rows);
+        QListView* list = ListOf(*form);
         list->window()->repaint();
         QApplication::processEvents();
         state.PauseTiming();
+        state.counters["settled_ms"] = Settle(*list, rows);
         state.counters["MB"] = ResidentMegabytes();
         form.reset();
         state.ResumeTiming();
@@ -132,7 +153,38 @@ void BM_OpenHistoryWindow(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_OpenHistoryWindow)
-    ->ArgsProduct({{1'000, 100'000, 1'000'000, 10'000'000, 35'000'000, kOneLongRecord}, {0, 1}})
+    ->ArgsProduct({{1'000, 10'000, 100'000, 1'000'000, 10'000'000, 35'000'000, kOneLongRecord},
+                   {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Ctrl+Home in the open window to the oldest record and its repaint, right
+// after Ctrl+H (range 1 of the second argument: once every row is listed).
+void BM_ScrollToTheOldest(benchmark::State& state) {
+    const std::string path = FileOf(state.range(0));
+    const std::size_t rows = RecordsOf(state.range(0));
+    const bool settled = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TForm1>(nullptr, path);
+        form->show();
+        QApplication::processEvents();
+        CtrlH(*form);
+        QListView* list = settled ? SettledListOf(*form, rows) : ListOf(*form);
+        list->window()->repaint();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QTest::keyClick(list, Qt::Key_Home, Qt::ControlModifier);
+        list->viewport()->repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (list->currentIndex().row() != 0) std::abort();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScrollToTheOldest)
+    ->ArgsProduct({{1'000'000, 35'000'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
@@ -146,7 +198,7 @@ void BM_DeleteOneRecord(benchmark::State& state) {
         form->show();
         QApplication::processEvents();
         CtrlH(*form);
-        QListView* list = ListOf(*form, RecordsOf(state.range(0)));
+        QListView* list = SettledListOf(*form, RecordsOf(state.range(0)));
         QApplication::processEvents();
         state.ResumeTiming();
         QTest::keyClick(list, Qt::Key_Delete);
@@ -162,6 +214,7 @@ void BM_DeleteOneRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteOneRecord)
     ->Arg(1'000'000)
+    ->Arg(10'000'000)
     ->Arg(35'000'000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
@@ -170,10 +223,15 @@ BENCHMARK(BM_DeleteOneRecord)
 // history kept in memory only: the gap is what recording costs. With the
 // window open on a file of 10^6 records or the long record, the gap to the
 // closed window's is what the list adds.
-void Equals(benchmark::State& state, const std::string& path, bool windowOpen = false) {
+void Equals(benchmark::State& state, const std::string& path, bool windowOpen = false,
+            std::size_t rows = 0) {
     auto form = std::make_unique<TForm1>(nullptr, path);
     form->show();
-    if (windowOpen) CtrlH(*form);
+    QApplication::processEvents();
+    if (windowOpen) {
+        CtrlH(*form);
+        SettledListOf(*form, rows);
+    }
     for (const char* name : {"NLP", "N1", "NPlus", "N2", "NRP", "NMultiply", "N3"}) {
         form->findChild<QPushButton*>(QString::fromLatin1(name))->click();
     }
@@ -194,11 +252,12 @@ void BM_EqualsWithTheWindowOpen(benchmark::State& state) {
         Folder().filePath(QStringLiteral("open-%1.txt").arg(state.range(0))).toStdString();
     QFile::remove(QString::fromStdString(copy));
     QFile::copy(QString::fromStdString(FileOf(state.range(0))), QString::fromStdString(copy));
-    Equals(state, copy, true);
+    Equals(state, copy, true, RecordsOf(state.range(0)));
     QFile::remove(QString::fromStdString(copy));
 }
 BENCHMARK(BM_EqualsWithTheWindowOpen)
     ->Arg(1'000'000)
+    ->Arg(35'000'000)
     ->Arg(kOneLongRecord)
     ->Unit(benchmark::kMicrosecond);
 

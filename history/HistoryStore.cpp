@@ -27,8 +27,13 @@ constexpr bool kConcurrentReads = false;
 constexpr bool kConcurrentReads = true;
 #endif
 
-ReadBlock ReadOf(const FileReader& reader) {
-    return [&reader](std::int64_t at, char* into, std::int64_t size) {
+// Reads of `reader` that fail with ECANCELED once `cancel` is set.
+ReadBlock ReadOf(const FileReader& reader, const std::atomic<bool>* cancel) {
+    return [&reader, cancel](std::int64_t at, char* into, std::int64_t size) -> std::int64_t {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+            errno = ECANCELED;
+            return -1;
+        }
         return reader.ReadAt(at, into, size);
     };
 }
@@ -67,9 +72,65 @@ std::int64_t NextLineStart(const FileReader& reader, std::int64_t at, std::int64
     return size;
 }
 
+// Where the last line before `size` starts: after the last "\n" before the
+// one that ends it.
+std::int64_t LastLineStart(const FileReader& reader, std::int64_t size) {
+    std::array<char, kFirstReadBytes> block;
+    for (std::int64_t end = size - 1; end > 0;) {
+        const std::int64_t at =
+            std::max<std::int64_t>(end - static_cast<std::int64_t>(block.size()), 0);
+        const std::int64_t got = reader.ReadAt(at, block.data(), end - at);
+        if (got != end - at) return 0;
+        for (std::int64_t i = got; i > 0; --i) {
+            if (block[static_cast<std::size_t>(i - 1)] == '\n') return at + i;
+        }
+        end = at;
+    }
+    return 0;
+}
+
+// Lines a thread indexed, and how the reading ended: a failed read's errno,
+// or what it threw, handed over to the thread that takes the lines in.
+struct IndexedLines {
+    LineIndex lines;
+    std::size_t skipped = 0;
+    std::int64_t end = 0;
+    bool read = false;
+    int error = 0;
+    std::exception_ptr failure;
+
+    // Runs index(lines, skipped, end), which returns false with errno set
+    // when it could not read; never throws.
+    template <typename Index>
+    void Run(const Index& index) noexcept {
+        try {
+            read = index(lines, skipped, end);
+            if (!read) error = errno;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+};
+
 }  // namespace
 
-HistoryStore::HistoryStore(std::string path) : path_(std::move(path)) {}
+// The lines between a long file's first and last ones, indexed on a thread
+// while the list shows those two ends.
+struct HistoryStore::Middle {
+    // lines_'s row before which they go.
+    std::size_t at = 0;
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+    // The first rows, then what the thread indexes after them, so taking
+    // them in copies only the last rows.
+    IndexedLines indexed;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+
+HistoryStore::HistoryStore(std::string path, IndexPlan plan)
+    : path_(std::move(path)), plan_(std::move(plan)) {}
 
 HistoryStore::Place HistoryStore::Locate(std::size_t row) const {
     // Unsaved row j stands at afterFileRows + j, which grows with j.
@@ -88,10 +149,11 @@ HistoryStore::Place HistoryStore::Locate(std::size_t row) const {
 }
 
 bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, std::int64_t to,
-                              LineIndex& lines, std::size_t& skipped, std::int64_t& end) {
+                              LineIndex& lines, std::size_t& skipped, std::int64_t& end,
+                              const std::atomic<bool>* cancel) {
     end = from;
     return ForEachLine(
-        ReadOf(reader), from, to, kMaxLineBytes,
+        ReadOf(reader, cancel), from, to, kMaxLineBytes,
         [&](std::int64_t start, std::int64_t length, std::string_view text, LineKind kind) {
             // A torn last line is what a crash leaves, not damage.
             if (kind == LineKind::kTorn) return;
@@ -107,30 +169,24 @@ bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, std::
         });
 }
 
-bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t size, LineIndex& lines,
-                                std::size_t& skipped, std::int64_t& end) {
+bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t from, std::int64_t to,
+                                LineIndex& lines, std::size_t& skipped, std::int64_t& end,
+                                const std::atomic<bool>* cancel) {
     const auto threads = static_cast<std::int64_t>(
         std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads));
+    const std::int64_t size = to - from;
     const std::int64_t parts =
         kConcurrentReads ? std::min(threads, size / kLeastPartBytes) : std::int64_t{1};
-    if (parts <= 1) return IndexLines(reader, 0, size, lines, skipped, end);
+    if (parts <= 1) return IndexLines(reader, from, to, lines, skipped, end, cancel);
     // Each part starts at a line's start, so each holds whole lines but the
     // last, which may end torn.
-    std::vector<std::int64_t> starts{0};
+    std::vector<std::int64_t> starts{from};
     for (std::int64_t part = 1; part < parts; ++part) {
-        const std::int64_t at = NextLineStart(reader, size * part / parts, size);
-        if (at > starts.back() && at < size) starts.push_back(at);
+        const std::int64_t at = NextLineStart(reader, from + size * part / parts, to);
+        if (at > starts.back() && at < to) starts.push_back(at);
     }
-    starts.push_back(size);
-    struct Part {
-        LineIndex lines;
-        std::size_t skipped = 0;
-        std::int64_t end = 0;
-        bool read = false;
-        int error = 0;
-        std::exception_ptr failure;
-    };
-    std::vector<Part> done(starts.size() - 1);
+    starts.push_back(to);
+    std::vector<IndexedLines> done(starts.size() - 1);
     // Sized here, not in the threads: what a thread allocates can stay with
     // its arena once freed.
     for (std::size_t part = 0; part < done.size(); ++part) {
@@ -138,14 +194,9 @@ bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t size, Lin
             static_cast<std::size_t>((starts[part + 1] - starts[part]) / kTypicalLineBytes));
     }
     const auto run = [&](std::size_t part) {
-        try {
-            Part& out = done[part];
-            out.read =
-                IndexLines(reader, starts[part], starts[part + 1], out.lines, out.skipped, out.end);
-            if (!out.read) out.error = errno;
-        } catch (...) {
-            done[part].failure = std::current_exception();
-        }
+        done[part].Run([&](LineIndex& found, std::size_t& unread, std::int64_t& last) {
+            return IndexLines(reader, starts[part], starts[part + 1], found, unread, last, cancel);
+        });
     };
     std::vector<std::thread> workers;
     for (std::size_t part = 1; part < done.size(); ++part) {
@@ -159,7 +210,7 @@ bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t size, Lin
     run(0);
     for (std::thread& worker : workers) worker.join();
     std::size_t total = 0;
-    for (const Part& part : done) {
+    for (const IndexedLines& part : done) {
         if (part.failure) std::rethrow_exception(part.failure);
         if (!part.read) {
             errno = part.error;
@@ -167,8 +218,8 @@ bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t size, Lin
         }
         total += part.lines.size();
     }
-    lines.reserve(total);
-    for (const Part& part : done) {
+    lines.reserve(lines.size() + total);
+    for (const IndexedLines& part : done) {
         lines.append(part.lines);
         skipped += part.skipped;
     }
@@ -177,14 +228,18 @@ bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t size, Lin
 }
 
 void HistoryStore::Reindex() {
-    FileReader reader;
-    readProblem_ = reader.Open(path_);
+    CancelIndex();
+    incomplete_ = false;
+    auto reader = std::make_shared<FileReader>();
+    readProblem_ = reader->Open(path_);
     if (!readProblem_.empty()) return;
+    const std::int64_t size = reader->Size();
+    if (IndexEndsFirst(reader, size)) return;
     LineIndex lines;
-    lines.reserve(static_cast<std::size_t>(reader.Size() / kTypicalLineBytes));
+    lines.reserve(static_cast<std::size_t>(size / kTypicalLineBytes));
     std::size_t skipped = 0;
     std::int64_t end = 0;
-    if (!IndexInParts(reader, reader.Size(), lines, skipped, end)) {
+    if (!IndexInParts(*reader, 0, size, lines, skipped, end)) {
         readProblem_ = "cannot read " + path_ + ": " + std::strerror(errno);
         return;
     }
@@ -192,16 +247,113 @@ void HistoryStore::Reindex() {
     for (Unsaved& row : unsaved_) row.afterFileRows = lines.size();
     lines_ = std::move(lines);
     reader_ = std::move(reader);
-    fileId_ = reader_.id();
+    fileId_ = reader_->id();
     readUpTo_ = end;
     skipped_ = skipped;
     loaded_ = true;
     ++generation_;
 }
 
+bool HistoryStore::IndexEndsFirst(const std::shared_ptr<const FileReader>& reader,
+                                  std::int64_t size) {
+    if (size <= plan_.wholeBytes) return false;
+    const std::int64_t headEnd = NextLineStart(*reader, std::min(plan_.headBytes, size), size);
+    std::int64_t tailStart =
+        NextLineStart(*reader, std::max<std::int64_t>(size - plan_.tailBytes, 0), size);
+    // The newest record is listed however long it is.
+    if (tailStart >= size) tailStart = LastLineStart(*reader, size);
+    if (tailStart <= headEnd) return false;
+    auto middle = std::make_unique<Middle>();
+    LineIndex lines;
+    std::size_t skipped = 0;
+    std::int64_t end = 0;
+    if (!IndexLines(*reader, 0, headEnd, middle->indexed.lines, skipped, end) ||
+        !IndexLines(*reader, tailStart, size, lines, skipped, end)) {
+        readProblem_ = "cannot read " + path_ + ": " + std::strerror(errno);
+        return true;
+    }
+    middle->at = middle->indexed.lines.size();
+    middle->from = headEnd;
+    middle->to = tailStart;
+    // What the thread adds goes after a copy of the first rows.
+    LineIndex listed;
+    listed.reserve(middle->indexed.lines.size() + lines.size());
+    listed.append(middle->indexed.lines);
+    listed.append(lines);
+    middle->indexed.lines.reserve(static_cast<std::size_t>(size / kTypicalLineBytes));
+    Middle* running = middle.get();
+    const auto index = [running, reader, starts = plan_.middleStarts] {
+        running->indexed.Run([&](LineIndex& found, std::size_t& unread, std::int64_t& last) {
+            if (starts) starts();
+            return IndexInParts(*reader, running->from, running->to, found, unread, last,
+                                &running->cancel);
+        });
+        running->done.store(true, std::memory_order_release);
+    };
+    try {
+        middle->thread = std::thread(index);
+    } catch (const std::system_error&) {
+        // No thread to be had: the middle is read now.
+        index();
+    }
+    for (Unsaved& row : unsaved_) row.afterFileRows = listed.size();
+    lines_ = std::move(listed);
+    reader_ = reader;
+    fileId_ = reader_->id();
+    readUpTo_ = end;
+    skipped_ = skipped;
+    loaded_ = true;
+    middle_ = std::move(middle);
+    ++generation_;
+    return true;
+}
+
+void HistoryStore::CancelIndex() {
+    if (middle_ == nullptr) return;
+    middle_->cancel.store(true);
+    if (middle_->thread.joinable()) middle_->thread.join();
+    middle_.reset();
+}
+
+HistoryStore::Inserted HistoryStore::Settle() {
+    if (middle_ == nullptr || !middle_->done.load(std::memory_order_acquire)) return {};
+    return TakeMiddle();
+}
+
+HistoryStore::Inserted HistoryStore::AwaitIndex() {
+    if (middle_ == nullptr) return {};
+    return TakeMiddle();
+}
+
+HistoryStore::Inserted HistoryStore::TakeMiddle() {
+    if (middle_->thread.joinable()) middle_->thread.join();
+    std::unique_ptr<Middle> middle = std::move(middle_);
+    if (middle->indexed.failure || !middle->indexed.read) {
+        // The ends stay listed; what lies between is read again next time.
+        incomplete_ = true;
+        if (!middle->indexed.failure) {
+            readProblem_ = "cannot read " + path_ + ": " + std::strerror(middle->indexed.error);
+        }
+        if (middle->indexed.failure) std::rethrow_exception(middle->indexed.failure);
+        return {};
+    }
+    const std::size_t count = middle->indexed.lines.size() - middle->at;
+    LineIndex& lines = middle->indexed.lines;
+    for (std::size_t row = middle->at; row < lines_.size(); ++row) lines.push_back(lines_[row]);
+    lines_ = std::move(lines);
+    skipped_ += middle->indexed.skipped;
+    // Every unsaved row follows the file's rows it was listed after, and
+    // all of those came after the first ones.
+    for (Unsaved& row : unsaved_) {
+        if (row.afterFileRows >= middle->at) row.afterFileRows += count;
+    }
+    ++generation_;
+    return {middle->at, count};
+}
+
 void HistoryStore::Refresh() {
     if (path_.empty()) return;
-    if (loaded_) {
+    if (loaded_ && !incomplete_) {
         FileReader now;
         const std::string error = now.Open(path_);
         char before = '\n';
@@ -221,7 +373,7 @@ void HistoryStore::Refresh() {
             if (read) {
                 skipped_ = skipped;
                 readUpTo_ = end;
-                reader_ = std::move(now);
+                reader_ = std::make_shared<const FileReader>(std::move(now));
                 readProblem_.clear();
                 return;
             }
@@ -232,6 +384,7 @@ void HistoryStore::Refresh() {
 }
 
 HistoryStore::~HistoryStore() {
+    CancelIndex();
     try {
         bool saved = false;
         if (waiting_) SaveAfterWaiting({}, saved);
@@ -314,7 +467,7 @@ bool HistoryStore::ReadLine(std::int64_t start, std::string& line) const {
         const std::size_t had = line.size();
         line.resize(had + block);
         const std::int64_t got =
-            reader_.ReadAt(at, line.data() + had, static_cast<std::int64_t>(block));
+            reader_->ReadAt(at, line.data() + had, static_cast<std::int64_t>(block));
         if (got <= 0) return false;
         line.resize(had + static_cast<std::size_t>(got));
         if (const auto end = line.find('\n', had); end != std::string::npos) {
@@ -361,7 +514,7 @@ HistoryStore::Shown HistoryStore::ShownAt(std::size_t row, std::size_t maxBytes)
     bool ended = false;
     for (std::int64_t at = lines_[place.index]; !ended;) {
         const std::int64_t got =
-            reader_.ReadAt(at, block.data(), static_cast<std::int64_t>(block.size()));
+            reader_->ReadAt(at, block.data(), static_cast<std::int64_t>(block.size()));
         if (got <= 0) break;
         std::string_view bytes(block.data(), static_cast<std::size_t>(got));
         while (!bytes.empty()) {
@@ -450,7 +603,25 @@ bool HistoryStore::Dropped(const Split& split, std::size_t line) {
     return range != split.lines.begin() && line < std::prev(range)->second;
 }
 
+bool HistoryStore::CanCopyStretches(const Split& split) const {
+#if defined(_WIN32)
+    // Windows rewrites through QSaveFile's own writes, line by line.
+    static_cast<void>(split);
+    return false;
+#else
+    // Every line below readUpTo_ was read as a record, and no line of it is
+    // left unlisted.
+    return !split.lines.empty() && middle_ == nullptr && !incomplete_ && skipped_ == 0;
+#endif
+}
+
 HistoryStore::Removal HistoryStore::Rewrite(const Split& split, const Progress& progress) {
+    if (incomplete_) {
+        rewriteProblem_ = readProblem_.empty()
+                              ? "cannot rewrite " + path_ + ": it was not read whole"
+                              : readProblem_;
+        return Removal::kListOnly;
+    }
     // Every listed line is met in file order as the rewrite streams by; the
     // ones that stay are indexed where they land.
     LineIndex kept;
@@ -461,23 +632,35 @@ HistoryStore::Removal HistoryStore::Rewrite(const Split& split, const Progress& 
     RewriteRequest request;
     request.listedId = fileId_;
     request.listedEnd = readUpTo_;
-    request.drop = [&](std::int64_t start) {
-        // A listed line that starts no line here: the index is not of this file.
-        for (; row < lines_.size() && lines_[row] < start; ++row) strayed = true;
-        if (row == lines_.size() || lines_[row] != start) return false;
-        while (range != split.lines.end() && range->second <= row) ++range;
-        const bool drop = range != split.lines.end() && row >= range->first;
-        if (!drop) kept.push_back(start - shift);
-        ++row;
-        return drop;
-    };
-    request.dropped = [&](std::int64_t, std::int64_t length) { shift += length; };
-    request.check = [&]() -> std::string {
-        if (strayed || row != lines_.size()) {
-            return "cannot rewrite " + path_ + ": its lines are not where they were read";
+    const bool copy = CanCopyStretches(split);
+    if (copy) {
+        // Worked out before the file is touched: running out of memory here
+        // leaves file and list as they were.
+        kept = Kept(split, shift);
+        request.copyStretches = true;
+        for (const auto& [first, end] : split.lines) {
+            request.dropRanges.emplace_back(lines_[first],
+                                            end < lines_.size() ? lines_[end] : readUpTo_);
         }
-        return {};
-    };
+    } else {
+        request.drop = [&](std::int64_t start) {
+            // A listed line that starts no line here: the index is not of this file.
+            for (; row < lines_.size() && lines_[row] < start; ++row) strayed = true;
+            if (row == lines_.size() || lines_[row] != start) return false;
+            while (range != split.lines.end() && range->second <= row) ++range;
+            const bool drop = range != split.lines.end() && row >= range->first;
+            if (!drop) kept.push_back(start - shift);
+            ++row;
+            return drop;
+        };
+        request.dropped = [&](std::int64_t, std::int64_t length) { shift += length; };
+        request.check = [&]() -> std::string {
+            if (strayed || row != lines_.size()) {
+                return "cannot rewrite " + path_ + ": its lines are not where they were read";
+            }
+            return {};
+        };
+    }
     request.progress = progress;
     RewriteOutcome outcome = RewriteFile(path_, request);
     if (outcome.changedSinceListed) {
@@ -492,14 +675,50 @@ HistoryStore::Removal HistoryStore::Rewrite(const Split& split, const Progress& 
     lines_ = std::move(kept);
     fileId_ = outcome.id;
     readUpTo_ -= shift;
-    reader_ = FileReader();
+    reader_ = std::make_shared<FileReader>();
     // What others appended meanwhile, and the new file to read rows from.
     Refresh();
     return Removal::kRemoved;
 }
 
+LineIndex HistoryStore::Kept(const Split& split, std::int64_t& shift) const {
+    LineIndex kept;
+    shift = 0;
+    std::size_t row = 0;
+    // The rows before the first range stay where they were.
+    if (!split.lines.empty()) {
+        kept = lines_;
+        kept.truncate(split.lines.front().first);
+        row = split.lines.front().first;
+    }
+    for (const auto& [first, end] : split.lines) {
+        for (; row < first; ++row) kept.push_back(lines_[row] - shift);
+        shift += (end < lines_.size() ? lines_[end] : readUpTo_) - lines_[first];
+        row = end;
+    }
+    for (; row < lines_.size(); ++row) kept.push_back(lines_[row] - shift);
+    return kept;
+}
+
 HistoryStore::Removal HistoryStore::Remove(std::vector<RowRange> rows, const Progress& progress) {
     rewriteProblem_.clear();
+    // The rows were counted without the lines still being indexed: those
+    // from `first` on move down past them, and a range across the gap keeps
+    // to the rows it spanned.
+    if (const Inserted moved = AwaitIndex(); moved.count != 0) {
+        std::vector<RowRange> shifted;
+        for (const RowRange& range : rows) {
+            if (range.last < moved.first) {
+                shifted.push_back(range);
+            } else if (range.first >= moved.first) {
+                shifted.push_back({range.first + moved.count, range.last + moved.count});
+            } else {
+                shifted.push_back({range.first, moved.first - 1});
+                shifted.push_back({moved.first + moved.count, range.last + moved.count});
+            }
+        }
+        rows = std::move(shifted);
+    }
     const Split split = SplitRows(std::move(rows));
     ++generation_;
     if (path_.empty() || split.lines.empty() || !loaded_) {
@@ -520,6 +739,7 @@ HistoryStore::Removal HistoryStore::Remove(std::vector<RowRange> rows, const Pro
 }
 
 HistoryStore::Removal HistoryStore::Clear(const Progress& progress) {
+    AwaitIndex();
     if (size() == 0) return Removal::kRemoved;
     return Remove({{0, size() - 1}}, progress);
 }

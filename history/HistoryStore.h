@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,11 +21,23 @@
 // opened costs nothing.
 namespace history {
 
+// How a long file is read the first time: its newest lines and its oldest
+// are listed at once, the lines between them on a thread of their own.
+struct IndexPlan {
+    // Files up to this size are indexed whole before Refresh returns.
+    std::int64_t wholeBytes = std::int64_t{4} << 20;
+    // Of a longer file, about this much of its end and of its start.
+    std::int64_t tailBytes = std::int64_t{1} << 20;
+    std::int64_t headBytes = std::int64_t{64} << 10;
+    // Runs on the indexing thread before it reads (a test holds it there).
+    std::function<void()> middleStarts;
+};
+
 class HistoryStore {
 public:
     // `path` empty: nothing is read or written, the list holds this
     // session's records only.
-    explicit HistoryStore(std::string path);
+    explicit HistoryStore(std::string path, IndexPlan plan = {});
     // Saves the records still waiting for another process's lock, if it can.
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
@@ -33,8 +47,26 @@ public:
     // the first time (records added before that stay, after the file's), later
     // what other processes appended since. A file replaced or shortened since
     // is indexed again in full. Never throws except std::bad_alloc; the list
-    // is as it was when that is thrown.
+    // is as it was when that is thrown. A long file read the first time
+    // lists its first and last lines at once and the rest once Settle takes
+    // them in.
     void Refresh();
+
+    // Rows taken into the list: `count` of them now stand from row `first`
+    // on, and the rows listed there before follow them.
+    struct Inserted {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    // True while the lines between a long file's first and last ones are
+    // being indexed; size() does not count them yet.
+    bool Indexing() const { return middle_ != nullptr; }
+    // Takes in the lines indexed meanwhile, when they are all indexed;
+    // never waits. Nothing inserted while Indexing() stays true. A read that
+    // failed is noted as ReadProblem. Never throws except std::bad_alloc.
+    Inserted Settle();
+    // The same, waiting until they are.
+    Inserted AwaitIndex();
 
     // Appends `record` to the file, on disk before this returns, and to the
     // list once the file has been read (with what others appended since).
@@ -79,7 +111,8 @@ public:
         // listed, so the rows may name other records. The list is read again.
         kListChanged,
     };
-    // Removes the rows (each < size()) from the list and their lines from the
+    // Removes the rows (each < size()) from the list, first waiting for the
+    // index (the rows are those listed when it was called), and their lines from the
     // file, which is streamed into its replacement atomically, keeping what
     // other processes appended meanwhile. A file that holds lines this
     // program cannot read is not rewritten. Never throws except
@@ -136,13 +169,29 @@ private:
     Before RowsBefore(std::size_t row) const;
     void DropUnsaved(const Split& split);
 
-    // Indexes the lines from `from` to `to` of `reader` onto `lines`.
+    // Indexes the lines from `from` to `to` of `reader` onto `lines`;
+    // false with errno set when a read failed or `cancel` was set.
     static bool IndexLines(const FileReader& reader, std::int64_t from, std::int64_t to,
-                           LineIndex& lines, std::size_t& skipped, std::int64_t& end);
-    // The same from the start to `size`, a long file in parts at once.
-    static bool IndexInParts(const FileReader& reader, std::int64_t size, LineIndex& lines,
-                             std::size_t& skipped, std::int64_t& end);
+                           LineIndex& lines, std::size_t& skipped, std::int64_t& end,
+                           const std::atomic<bool>* cancel = nullptr);
+    // The same, a long stretch in parts at once.
+    static bool IndexInParts(const FileReader& reader, std::int64_t from, std::int64_t to,
+                             LineIndex& lines, std::size_t& skipped, std::int64_t& end,
+                             const std::atomic<bool>* cancel = nullptr);
     void Reindex();
+    // Of a long file, its first and last lines now and the rest on a thread;
+    // false when the file is short enough to index whole.
+    bool IndexEndsFirst(const std::shared_ptr<const FileReader>& reader, std::int64_t size);
+    // Stops the indexing thread and forgets what it read.
+    void CancelIndex();
+    // Takes in what the finished thread read.
+    Inserted TakeMiddle();
+    // Rewrites by copying the untouched stretches whole; false when the
+    // index cannot vouch for them (then the line-by-line rewrite runs).
+    bool CanCopyStretches(const Split& split) const;
+    // The index once `split`'s rows are gone from the file; `shift` is
+    // set to the bytes they took.
+    LineIndex Kept(const Split& split, std::int64_t& shift) const;
     bool ReadLine(std::int64_t start, std::string& line) const;
     Removal Rewrite(const Split& split, const Progress& progress);
     // Appends the rows waiting for the lock and then `line` (empty: none) in
@@ -151,12 +200,20 @@ private:
     // was held.
     AppendOutcome SaveAfterWaiting(std::string_view line, bool& savedWaiting);
 
+    struct Middle;
+
     std::string path_;
+    IndexPlan plan_;
     bool loaded_ = false;
     LineIndex lines_;
+    // The lines being indexed on a thread, to go before row `at` of lines_.
+    std::unique_ptr<Middle> middle_;
+    // A middle that could not be read: the next Refresh indexes it all again
+    // and no rewrite trusts the index.
+    bool incomplete_ = false;
     std::vector<Unsaved> unsaved_;
     // The file the index is of, open, and the end of its last whole line.
-    FileReader reader_;
+    std::shared_ptr<const FileReader> reader_ = std::make_shared<FileReader>();
     FileId fileId_;
     std::int64_t readUpTo_ = 0;
     std::uint64_t generation_ = 0;

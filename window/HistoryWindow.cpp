@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -37,6 +39,8 @@ namespace {
 constexpr std::size_t kShownBytes = 256;
 // Rows kept laid out as text; a screenful is far fewer.
 constexpr std::size_t kCachedRows = 2048;
+// How often a window on a file still being indexed looks for its rows.
+constexpr int kIndexWatchMs = 4;
 
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -111,6 +115,18 @@ public:
         }
     }
 
+    // `count` rows were inserted into the store before row `first`.
+    void Insert(std::size_t first, std::size_t count) {
+        if (count != 0) {
+            beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + count - 1));
+            rows += count;
+            generation = store->Generation();
+            cache.clear();
+            endInsertRows();
+        }
+        Sync();
+    }
+
     // The store was replaced: everything is listed again.
     void Renew() {
         beginResetModel();
@@ -179,6 +195,8 @@ void THistoryWindow::Record(const std::string& entry, const std::string& postfix
     }
     store->Add(record);
     model->Sync();
+    // Another program replaced the file: it is being indexed again.
+    if (store->Indexing() && !indexWatch->isActive()) indexWatch->start();
     ShowNotice();
     list->scrollToBottom();
 }
@@ -216,6 +234,31 @@ void THistoryWindow::OpenUnguarded() {
     activateWindow();
     list->setFocus();
     if (store->size() != 0) SelectRow(store->size() - 1);
+    if (store->Indexing()) indexWatch->start();
+}
+
+void THistoryWindow::TakeInIndexed() {
+    const history::HistoryStore::Inserted inserted = store->Settle();
+    if (!store->Indexing()) indexWatch->stop();
+    ListInserted(inserted);
+}
+
+void THistoryWindow::AwaitIndex() {
+    if (!store->Indexing()) return;
+    indexWatch->stop();
+    ListInserted(store->AwaitIndex());
+}
+
+void THistoryWindow::ListInserted(const history::HistoryStore::Inserted& inserted) {
+    if (inserted.count == 0 && store->Indexing()) return;
+    QScrollBar* bar = list->verticalScrollBar();
+    const int first = bar->value();
+    model->Insert(inserted.first, inserted.count);
+    list->doItemsLayout();
+    if (inserted.count != 0 && static_cast<std::size_t>(first) >= inserted.first) {
+        bar->setValue(first + static_cast<int>(inserted.count));
+    }
+    ShowNotice();
 }
 
 QList<QAction*> THistoryWindow::KeyActions() {
@@ -246,6 +289,10 @@ void THistoryWindow::BuildWidgets() {
     notice->setWordWrap(true);
     notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     notice->hide();
+    indexWatch = new QTimer(this);
+    indexWatch->setInterval(kIndexWatchMs);
+    connect(indexWatch, &QTimer::timeout, this,
+            [this] { Guarded(&THistoryWindow::TakeInIndexed); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(notice);
     layout->addWidget(list, 1);
@@ -377,6 +424,7 @@ void THistoryWindow::InsertResult() {
 }
 
 void THistoryWindow::CopySelected() {
+    AwaitIndex();
     std::string text;
     for (const auto& range : SelectedRows()) {
         for (std::size_t row = range.first; row <= range.last; ++row) {
@@ -414,10 +462,12 @@ void THistoryWindow::RewriteShowingProgress(Rewrite rewrite) {
     rewriting = false;
     listedAgain = removal == history::HistoryStore::Removal::kListChanged;
     model->Sync();
+    if (store->Indexing()) indexWatch->start();
     ShowNotice();
 }
 
 void THistoryWindow::DeleteSelected() {
+    AwaitIndex();
     if (SelectedRows().empty()) return;
     const auto rows = WithRowsBeyondTheBound(SelectedRows());
     RewriteShowingProgress([&](const auto& report) { return store->Remove(rows, report); });
@@ -426,6 +476,7 @@ void THistoryWindow::DeleteSelected() {
 }
 
 void THistoryWindow::ClearAll() {
+    AwaitIndex();
     if (store->size() == 0) return;
     const auto answer =
         QMessageBox::question(this, HistoryClearQuestionTitle(),
@@ -462,8 +513,10 @@ void THistoryWindow::SetMode(settings::HistoryMode now) {
     const std::string place = mode == settings::HistoryMode::kAlways ? filePath : std::string();
     store = std::make_unique<history::HistoryStore>(place);
     if (model == nullptr) return;
+    indexWatch->stop();
     if (isVisible()) store->Refresh();
     model->Renew();
+    if (store->Indexing()) indexWatch->start();
     ShowNotice();
 }
 
@@ -518,6 +571,7 @@ void THistoryWindow::OfferToDeleteSavedHistory() {
 }
 
 void THistoryWindow::Export() {
+    AwaitIndex();
     if (store->size() == 0) return;
     const QString target = QFileDialog::getSaveFileName(
         this, ExportHistoryTitleText(), QDir::home().filePath(ExportHistoryFileName()),

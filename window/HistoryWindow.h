@@ -14,6 +14,7 @@ class QAction;
 class QLabel;
 class QListView;
 class QPushButton;
+class QTimer;
 class UserSettings;
 
 // The history window 歷史紀錄 beside the calculator: every "=" that
@@ -70,6 +71,13 @@ private:
     // Runs one of the window's actions; running out of memory ends only it.
     void Guarded(void (THistoryWindow::*action)());
     void OpenUnguarded();
+    // Lists the lines a long file's index took in meanwhile, when it has.
+    void TakeInIndexed();
+    // Waits for the index to be whole, so every row is listed.
+    void AwaitIndex();
+    // The list follows rows the index inserted, still showing the rows it
+    // showed.
+    void ListInserted(const history::HistoryStore::Inserted& inserted);
     void BuildWidgets();
     void WireActions();
     void ShowNotice();
@@ -108,6 +116,8 @@ private:
     HistoryModel* model = nullptr;
     QListView* list = nullptr;
     QLabel* notice = nullptr;
+    // Looks for the index's rows while a long file is indexed.
+    QTimer* indexWatch = nullptr;
     // A Delete found the file changed by another calculator and listed it
     // again instead.
     bool listedAgain = false;

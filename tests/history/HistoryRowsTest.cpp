@@ -88,6 +88,34 @@ TEST_F(HistoryFolderTest, ADeleteAfterAnotherCalculatorsEditNeverHitsTheWrongLin
     EXPECT_EQ(FileRows(FilePath()), Lines{});
 }
 
+TEST_F(HistoryFolderTest, ALineMovedByAProgramThatDoesNotLockStopsTheDelete) {
+    struct Case {
+        int line;
+        std::size_t row;
+    };
+    // The middle line's edges move by one byte: every row's line but the
+    // last starts or ends where none does now.
+    const Case cases[] = {{__LINE__, 0}, {__LINE__, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Write(FilePath(), LineOf("1", "1") + LineOf("22", "22") + LineOf("3", "3"));
+        HistoryStore store(FilePath());
+        store.Refresh();
+        // Rewritten in place, the same size: the file is the one listed.
+        const std::string edited = LineOf("12", "12") + LineOf("2", "2") + LineOf("3", "3");
+        {
+            QFile file(QString::fromStdString(FilePath()));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_EQ(file.write(edited.data(), static_cast<qint64>(edited.size())),
+                      static_cast<qint64>(edited.size()));
+        }
+        EXPECT_EQ(store.Remove(Selected({c.row})), Removal::kListOnly);
+        EXPECT_EQ(store.RewriteProblem(),
+                  "cannot rewrite " + FilePath() + ": its lines are not where they were read");
+        EXPECT_EQ(Bytes(FilePath()), edited) << "left as it is";
+    }
+}
+
 TEST_F(HistoryFolderTest, ARecordTooLongForTheFileStaysListedWhole) {
     const std::string entry(history::kMaxLineBytes, '1');
     for (const std::string& path : {std::string(), FilePath()}) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -88,6 +89,19 @@ protected:
 
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
         QTest::keyClick(List(), static_cast<Qt::Key>(key), modifiers);
+    }
+
+    // A file of `records` lines "i = i", long enough to be indexed in the
+    // background past some thousands.
+    void WriteNumbered(int records) const {
+        std::string bytes;
+        for (int i = 0; i < records; ++i) {
+            const std::string n = std::to_string(i);
+            bytes += history::FormatLine({"2026-12-22T18:50:02+08:00", n, n + ",", false, n});
+        }
+        QFile file(QString::fromStdString(HistoryPath()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
 
     QTemporaryDir dir;
@@ -385,6 +399,38 @@ TEST_F(HistoryTest, ADeleteAfterAnotherCalculatorRewroteTheFileDeletesNothingAnd
     EXPECT_EQ(Lines(), QStringList{"2 = 2"}) << "a fresh listing deletes again";
     ASSERT_EQ(FileLines().size(), 1);
     EXPECT_TRUE(FileLines()[0].contains("\t2\t"));
+}
+
+TEST_F(HistoryTest, ALongHistoryOpensOnItsNewestAndListsTheRestOnceIndexed) {
+    // Some 9 MB: more than is indexed before the window shows.
+    constexpr int kRecords = 200'000;
+    WriteNumbered(kRecords);
+    OpenHistory();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return List()->model()->rowCount() == kRecords; }))
+        << List()->model()->rowCount();
+    EXPECT_EQ(List()->currentIndex().row(), kRecords - 1) << "the newest stays current";
+    const QScrollBar* bar = List()->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum()) << "and in view";
+    EXPECT_EQ(List()->indexAt(List()->visualRect(List()->currentIndex()).center()).row(),
+              kRecords - 1);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(List()->currentIndex().data().toString(), "0 = 0");
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(HistoryTest, ADeleteRightAfterOpeningALongHistoryTakesTheRowShown) {
+    constexpr int kRecords = 200'000;
+    WriteNumbered(kRecords);
+    OpenHistory();
+    // Whether or not the rest is indexed yet, the current row is the newest.
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(List()->model()->rowCount(), kRecords - 1);
+    const QStringList lines = FileLines();
+    ASSERT_EQ(lines.size(), kRecords - 1);
+    EXPECT_TRUE(lines.back().contains(QStringLiteral("\t%1\t").arg(kRecords - 2)))
+        << lines.back().toStdString();
+    EXPECT_EQ(List()->currentIndex().data().toString(),
+              QStringLiteral("%1 = %1").arg(kRecords - 2));
 }
 
 }  // namespace
