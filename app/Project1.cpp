@@ -9,6 +9,7 @@
 
 #include "app/ApplicationSetUp.h"
 #include "app/DisplayWatchdog.h"
+#include "app/FontConfigWarmUp.h"
 #include "app/GtkOpenGlOff.h"
 #include "app/HeldBackStderr.h"
 #include "app/StandardStreams.h"
@@ -35,10 +36,12 @@ int main(int argc, char* argv[]) {
     ReportStartUpFailuresInOneLine();
     ArmDisplayWatchdog(DisplayTimeoutSeconds(std::getenv(kDisplayTimeoutVariable)),
                        DisplayName(argc, argv), RealStderr());
+    FontConfigWarmUp fonts;
     TurnGtkOpenGlOffForStartUp();
     QApplication application(argc, argv);
     RestoreGtkOpenGlSetting();
     SetUpApplication(application);
+    fonts.Wait();
     TForm1 form(nullptr, command.keepHistory ? history::DefaultPath() : std::string());
     form.show();
     DisarmDisplayWatchdog();

@@ -17,8 +17,9 @@ sysroot="$PWD/build/arm64-sysroot"
 apt_dir="$PWD/build/arm64-apt"
 
 # What the project links on arm64; their dependencies come along. (The
-# clipboard read and the input context's warm-up talk to the X server.)
-wanted=(qt6-base-dev libx11-dev libxcb1-dev libgtest-dev libmpfr-dev)
+# clipboard read and the input context's warm-up talk to the X server; the
+# font configuration is read ahead through fontconfig.)
+wanted=(qt6-base-dev libx11-dev libxcb1-dev libfontconfig-dev libgtest-dev libmpfr-dev)
 # Left out: what the cross compiler brings (libc, libstdc++, libgcc), and
 # what neither the build nor the tests load (tools, fonts, Python, Mesa's
 # drivers; the fonts are read from the machine).

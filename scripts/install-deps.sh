@@ -10,6 +10,7 @@ packages=(
     libmpfr-dev                             # the extended arithmetic
     qt6-base-dev qt6-qpa-plugins            # Qt 6 Widgets, with the X11 and offscreen platforms
     pkg-config libxcb1-dev libx11-dev       # the clipboard probe and the input context's warm-up, which talk to the X server
+    libfontconfig-dev                       # the font configuration read ahead at start
     qt6-wayland                             # the start-up check of a Wayland display that is not there
     libgtest-dev libbenchmark-dev           # tests and benchmarks
     clang libclang-rt-14-dev                # the fuzz targets (libFuzzer, ASan, UBSan)
