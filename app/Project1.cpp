@@ -12,6 +12,7 @@
 #include "app/FontConfigWarmUp.h"
 #include "app/GtkOpenGlOff.h"
 #include "app/HeldBackStderr.h"
+#include "app/OneMallocArena.h"
 #include "app/StandardStreams.h"
 #include "app/StartUp.h"
 #include "history/DefaultPath.h"
@@ -19,6 +20,7 @@
 #include "window/WhenPaintedAndIdle.h"
 
 int main(int argc, char* argv[]) {
+    ShareOneMallocArena();
     const ClosedStreams closed = ReopenClosedStandardStreams();
     const CommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (command.action) {
