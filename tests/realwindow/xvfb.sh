@@ -131,12 +131,19 @@ app_state() {
         local status=0
         wait "$APP_PID" 2>/dev/null || status=$?
         echo "the calculator ended with status $status"
+        if [ -s "${DATA_HOME:-}/calculator.stderr" ]; then
+            echo "its last words:"
+            tail -n 5 "$DATA_HOME/calculator.stderr"
+        fi
     fi
 }
 
 # Starts the calculator and sets WINDOW to its window id once it is mapped.
 start_calculator() {
-    "$1" </dev/null >/dev/null 2>&1 &
+    # What it says is kept, for a start that fails to say why.
+    local said=/dev/null
+    [ -n "${DATA_HOME:-}" ] && said="$DATA_HOME/calculator.stderr"
+    "$1" </dev/null >/dev/null 2>"$said" &
     APP_PID=$!
     if ! find_window 60 --classname '^calculator$'; then
         echo "FAIL: no calculator window appeared ($(app_state))"
