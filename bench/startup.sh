@@ -33,6 +33,9 @@ done
 program="$root/build/default/app/calculator"
 [ -x "$program" ] || { echo "startup.sh: build the default preset first" >&2; exit 1; }
 mkdir -p "$out"
+# What the ruler's helpers are built from and run on.
+scripts/install-deps.sh gcc g++ cmake libx11-dev libxres-dev libxdamage-dev libxtst-dev \
+    qt6-base-dev xvfb python3 >/dev/null
 [ -x "$out/qt-full" ] && [ -x "$out/mapwait" ] || "$ruler/build-baselines.sh" "$out"
 ln -sfn "$program" "$out/calculator"
 only=(qt-full calculator)
