@@ -35,7 +35,7 @@ program="$root/build/default/app/calculator"
 mkdir -p "$out"
 # What the ruler's helpers are built from and run on.
 scripts/install-deps.sh gcc g++ cmake libx11-dev libxres-dev libxdamage-dev libxtst-dev \
-    qt6-base-dev xvfb python3 >/dev/null
+    qt6-base-dev xvfb x11-utils xdotool dbus-daemon python3 >/dev/null
 [ -x "$out/qt-full" ] && [ -x "$out/mapwait" ] || "$ruler/build-baselines.sh" "$out"
 ln -sfn "$program" "$out/calculator"
 only=(qt-full calculator)
