@@ -14,8 +14,15 @@ here="$(dirname "$0")"
 source "$here/wine_display.sh"
 wine=/usr/lib/wine/wine64
 key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$app_id"
-
-fail() { echo "FAIL: $*"; exit 1; }
+# What Wine says, kept for a failure to show.
+log="$(dirname "$prefix")/installer-test.log"
+: >"$log"
+fail() {
+    echo "FAIL: $*"
+    echo "--- what Wine said:"
+    cat "$log"
+    exit 1
+}
 
 rm -rf "$prefix"
 start_wine_display "$prefix"
@@ -26,9 +33,10 @@ history="$users/AppData/Roaming/calculator/history.txt"
 
 # The value of one field of the uninstall entry, or nothing: exported, as
 # reg query writes the console's code page, which holds no Chinese.
+# What reg export said goes to $log, for a failure to show.
 entry() {
     rm -f "$prefix/drive_c/entry.reg"
-    "$wine" reg export "$key" 'C:\entry.reg' /y >/dev/null 2>&1 || return 0
+    "$wine" reg export "$key" 'C:\entry.reg' /y >>"$log" 2>&1 || return 0
     local value
     value=$(iconv -f UTF-16 -t UTF-8 "$prefix/drive_c/entry.reg" | tr -d '\r' | sed -n "s/^\"$1\"=//p")
     case "$value" in
@@ -36,14 +44,28 @@ entry() {
     *) sed 's/^"\(.*\)"$/\1/; s/\\"/"/g; s/\\\\/\\/g' <<<"$value" ;;
     esac
 }
-# Runs a Windows program and waits for it.
+# Runs a Windows program and waits for it; what Wine said, and the exit
+# status, go to $log.
 run_and_wait() {
-    "$wine" "$@" </dev/null >/dev/null 2>&1
+    local status=0
+    "$wine" "$@" </dev/null >>"$log" 2>&1 || status=$?
+    echo "[$(basename "$1") exited with status $status]" >>"$log"
 }
 
+# The older installer, once more if the fresh prefix lost its first run (a
+# Wine whose services were still starting): the second run shows whether
+# the installer is at fault.
+install_older() {
+    run_and_wait "$older" /S
+    older_version=$(entry DisplayVersion)
+}
 echo "== the older version, installed silently"
-run_and_wait "$older" /S
-older_version=$(entry DisplayVersion)
+install_older
+if [ -z "$older_version" ]; then
+    echo "the older installer registered nothing; once more:"
+    cat "$log"
+    install_older
+fi
 [ -n "$older_version" ] && [ "$older_version" != "$version" ] ||
     fail "the older installer registered version '$older_version'"
 # The user's data, which no installer or uninstaller may touch.
