@@ -85,6 +85,8 @@ void BM_LoadHistory(benchmark::State& state) {
     for (auto _ : state) {
         history::HistoryStore store(path);
         store.Refresh();
+        // A long file's middle is indexed on threads: this is until it is in.
+        store.AwaitIndex();
         if (store.size() != RecordsOf(state.range(0))) std::abort();
         benchmark::DoNotOptimize(store.size());
         state.counters["MB"] = ResidentMegabytes();
