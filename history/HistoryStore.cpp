@@ -151,22 +151,31 @@ HistoryStore::Place HistoryStore::Locate(std::size_t row) const {
 bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, std::int64_t to,
                               LineIndex& lines, std::size_t& skipped, std::int64_t& end,
                               const std::atomic<bool>* cancel) {
-    end = from;
-    return ForEachLine(
+    // Counted in this thread's own variables and handed back once: the
+    // parts' results sit side by side, and writing them on every line would
+    // have the threads fight over one cache line.
+    LineIndex found = std::move(lines);
+    std::size_t unread = skipped;
+    std::int64_t last = from;
+    const bool read = ForEachLine(
         ReadOf(reader, cancel), from, to, kMaxLineBytes,
         [&](std::int64_t start, std::int64_t length, std::string_view text, LineKind kind) {
             // A torn last line is what a crash leaves, not damage.
             if (kind == LineKind::kTorn) return;
-            end = start + length + 1;
+            last = start + length + 1;
             // An empty line is what two fresh starts after a
             // torn line leave.
             if (length == 0) return;
             if (kind == LineKind::kWhole && IsRecordLine(text)) {
-                lines.push_back(start);
+                found.push_back(start);
             } else {
-                ++skipped;
+                ++unread;
             }
         });
+    lines = std::move(found);
+    skipped = unread;
+    end = last;
+    return read;
 }
 
 bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t from, std::int64_t to,
@@ -219,9 +228,11 @@ bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t from, std
         total += part.lines.size();
     }
     lines.reserve(lines.size() + total);
-    for (const IndexedLines& part : done) {
+    for (IndexedLines& part : done) {
         lines.append(part.lines);
         skipped += part.skipped;
+        // Each part goes once copied, so the index is never held twice.
+        part.lines = LineIndex();
     }
     end = done.back().end;
     return true;
