@@ -26,7 +26,18 @@ public:
     // Appends every start of `later`, all above this one's. Never throws
     // except std::bad_alloc.
     void append(const LineIndex& later) {
-        for (std::size_t row = 0; row < later.size(); ++row) push_back(later[row]);
+        // A stretch at a time: the rows of `later` below its next carry share
+        // their high bits.
+        std::size_t row = 0;
+        for (auto carry = later.carries_.begin(); row < later.size();) {
+            carry = std::upper_bound(carry, later.carries_.end(), row);
+            const std::size_t end = carry == later.carries_.end() ? later.size() : *carry;
+            const auto high = static_cast<std::size_t>(carry - later.carries_.begin());
+            while (carries_.size() < high) carries_.push_back(low_.size());
+            low_.insert(low_.end(), later.low_.begin() + static_cast<std::ptrdiff_t>(row),
+                        later.low_.begin() + static_cast<std::ptrdiff_t>(end));
+            row = end;
+        }
     }
 
     // Keeps the first `lines` (<= size()). Never throws.
