@@ -3,8 +3,10 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace history {
 namespace {
@@ -39,13 +41,33 @@ char Unescaped(char code) {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
-// A field holds no raw control character and only the four escapes.
-bool IsEscapedField(std::string_view field) {
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (IsControl(static_cast<unsigned char>(field[i]))) return false;
-        if (field[i] == '\\' && (++i == field.size() || Unescaped(field[i]) == '\0')) return false;
+// The first byte at or after `at` that a record line's check stops at:
+// separators and other control characters, the escape character, and every
+// byte of a character beyond ASCII. Eight bytes at a time where it can.
+std::size_t NextToLookAt(std::string_view line, std::size_t at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    // Each flags (in its byte's high bit) the first byte that is zero, or
+    // below n, exactly: a borrow starts only at such a byte, so it may flag
+    // later bytes too, never earlier ones.
+    const auto zero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+    const auto below = [](std::uint64_t w, std::uint64_t n) {
+        return (w - kOnes * n) & ~w & kHighs;
+    };
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + sizeof(std::uint64_t) <= line.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, line.data() + at, sizeof w);
+            const std::uint64_t flags =
+                (w & kHighs) | below(w, 0x20) | zero(w ^ (kOnes * 0x7f)) | zero(w ^ (kOnes * '\\'));
+            if (flags != 0) return at + static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+        }
     }
-    return true;
+    for (; at < line.size(); ++at) {
+        const auto c = static_cast<unsigned char>(line[at]);
+        if (IsControl(c) || c == '\\' || c >= 0x80) return at;
+    }
+    return at;
 }
 
 bool IsDigits(std::string_view text) {
@@ -126,14 +148,32 @@ std::string FormatLine(const Record& record) {
 
 bool IsRecordLine(std::string_view line) noexcept {
     if (line.size() > kMaxLineBytes) return false;
-    if (!QByteArrayView(line.data(), static_cast<qsizetype>(line.size())).isValidUtf8()) {
+    // One pass over the bytes, as an index reads millions of lines: where
+    // the separators are, that no raw control character and only our
+    // escapes stand anywhere (a time or a kind holding one fails its own
+    // check below anyway), and whether the UTF-8 check is needed at all.
+    std::array<std::size_t, kFieldCount - 1> separators{};
+    std::size_t found = 0;
+    bool ascii = true;
+    for (std::size_t i = NextToLookAt(line, 0); i < line.size(); i = NextToLookAt(line, i + 1)) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == kSeparator) {
+            if (found == separators.size()) return false;
+            separators[found++] = i;
+        } else if (c >= 0x80) {
+            ascii = false;
+        } else if (IsControl(c)) {
+            return false;
+        } else if (c == '\\' && (++i == line.size() || Unescaped(line[i]) == '\0')) {
+            return false;
+        }
+    }
+    if (found != separators.size()) return false;
+    if (!ascii && !QByteArrayView(line.data(), static_cast<qsizetype>(line.size())).isValidUtf8()) {
         return false;
     }
-    const auto fields = Fields(line);
-    if (!fields) return false;
-    const auto& [time, entry, postfix, kind, result] = *fields;
-    return IsTime(time) && (kind == kResultKind || kind == kErrorKind) && IsEscapedField(entry) &&
-           IsEscapedField(postfix) && IsEscapedField(result);
+    const std::string_view kind = line.substr(separators[2] + 1, separators[3] - separators[2] - 1);
+    return IsTime(line.substr(0, separators[0])) && (kind == kResultKind || kind == kErrorKind);
 }
 
 std::optional<Record> ParseLine(std::string_view line) {

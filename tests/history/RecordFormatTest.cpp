@@ -81,6 +81,10 @@ TEST(RecordFormat, RefusesLinesThatAreNoRecord) {
         {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t==\t3"},
         {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t=\t3\\"},
         {__LINE__, "2026-12-22T18:50:02+08:00\t1\\x2\t1,2,+,\t=\t3"},
+        // An escape may not take the separator after it.
+        {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\\\t1,2,+,\t=\t3"},
+        {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t=\\\t3"},
+        {__LINE__, "2026-12-22T18:50:02+08:00\\n\t1+2\t1,2,+,\t=\t3"},
         {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\r\t1,2,+,\t=\t3"},
         {__LINE__, "2026-12-22T18:50:02+08:00\t1+2\t1,2,+,\t=\t3\x7f"},
         {__LINE__, good + std::string(1, '\0')},
@@ -93,6 +97,29 @@ TEST(RecordFormat, RefusesLinesThatAreNoRecord) {
         SCOPED_TRACE(c.line);
         EXPECT_FALSE(history::IsRecordLine(c.text));
         EXPECT_EQ(history::ParseLine(c.text), std::nullopt);
+    }
+}
+
+// The check reads several bytes at a time: what it must stop at is found at
+// every place in the field and after a character beyond ASCII in the same
+// few bytes, and what it may pass is passed there too.
+TEST(RecordFormat, FindsWhatItChecksAtEveryPlaceOfAField) {
+    const std::string entry = "1+2+3+4+5+6+7+8+9+10+11+12";
+    const auto line = [](const std::string& field) {
+        return std::string(kTime) + "\t" + field + "\t1,2,+,\t=\t3";
+    };
+    for (const std::string before : {"", "\xe7\xae\x97"}) {
+        for (std::size_t at = 0; at <= entry.size(); ++at) {
+            SCOPED_TRACE(testing::Message() << "at " << at << (before.empty() ? "" : " after 算"));
+            const std::string head = before + entry.substr(0, at);
+            const std::string tail = entry.substr(at);
+            for (const char* refused : {"\x01", "\x1f", "\x7f", "\t", "\\x", "\xff", "\xe7\xae"}) {
+                EXPECT_FALSE(history::IsRecordLine(line(head + refused + tail))) << refused;
+            }
+            for (const char* taken : {"\\\\", "\\t", "\xe7\xae\x97", " ", "~"}) {
+                EXPECT_TRUE(history::IsRecordLine(line(head + taken + tail))) << taken;
+            }
+        }
     }
 }
 
