@@ -20,7 +20,7 @@ constexpr std::size_t kLongReadBytes = std::size_t{1} << 20;
 // A long file is indexed in parts on several threads, each at least this
 // long; Qt's file stands in for pread elsewhere and reads one at a time.
 constexpr std::int64_t kLeastPartBytes = std::int64_t{8} << 20;
-constexpr unsigned kMostThreads = 8;
+constexpr unsigned kMostThreads = 16;
 #if defined(_WIN32)
 constexpr bool kConcurrentReads = false;
 #else
@@ -181,8 +181,10 @@ bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, std::
 bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t from, std::int64_t to,
                                 LineIndex& lines, std::size_t& skipped, std::int64_t& end,
                                 const std::atomic<bool>* cancel) {
+    // Every core but the one the window needs to keep answering, and two
+    // where there are no more.
     const auto threads = static_cast<std::int64_t>(
-        std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads));
+        std::clamp(std::thread::hardware_concurrency(), 3U, kMostThreads + 1) - 1);
     const std::int64_t size = to - from;
     const std::int64_t parts =
         kConcurrentReads ? std::min(threads, size / kLeastPartBytes) : std::int64_t{1};
