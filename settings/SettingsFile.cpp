@@ -1,10 +1,19 @@
 #include "settings/SettingsFile.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStringList>
+#include <QThread>
 #include <memory>
+
+#if defined(Q_OS_UNIX)
+#include <ctime>
+#endif
 
 namespace settings {
 namespace {
@@ -26,6 +35,47 @@ std::unique_ptr<QSettings> OpenStore() {
     store->setFallbacksEnabled(false);
     return store;
 }
+
+#if defined(Q_OS_UNIX)
+// The time the file system gives a file written now, in milliseconds: its
+// coarse clock, which ticks a few milliseconds apart.
+qint64 FileClockNow() {
+    timespec now{};
+#if defined(CLOCK_REALTIME_COARSE)
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+#else
+    clock_gettime(CLOCK_REALTIME, &now);
+#endif
+    return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// QSettings sees that another program changed the file by its size and
+// its time to the millisecond, so two saves of one size within one tick of
+// the file system's clock look like one, and the next save of the first
+// program puts back what the second had changed. Saves of all programs take
+// turns, and each turn ends once the clock has passed the time its file got.
+class SaveTurn {
+public:
+    explicit SaveTurn(const QString& file) : file_(file), turn_(file + QStringLiteral(".turn")) {
+        // A turn not had (a folder that cannot be written) costs nothing more;
+        // the save then says what failed.
+        held_ = turn_.tryLock(2000);
+    }
+    ~SaveTurn() {
+        if (!held_) return;
+        const qint64 written = QFileInfo(file_).lastModified().toMSecsSinceEpoch();
+        const QDeadlineTimer enough(100);
+        while (FileClockNow() <= written && !enough.hasExpired()) QThread::msleep(1);
+    }
+    SaveTurn(const SaveTurn&) = delete;
+    SaveTurn& operator=(const SaveTurn&) = delete;
+
+private:
+    QString file_;
+    QLockFile turn_;
+    bool held_ = false;
+};
+#endif
 
 QString HistoryModeName(HistoryMode mode) {
     switch (mode) {
@@ -169,6 +219,9 @@ LoadedSettings LoadSettings() {
 
 std::string SaveSettings(const Settings& before, const Settings& after, bool replaceAll) {
     const std::unique_ptr<QSettings> store = OpenStore();
+#if defined(Q_OS_UNIX)
+    const SaveTurn turn(store->fileName());
+#endif
     if (replaceAll) store->clear();
     const auto put = [&](const char* key, const QString& value, bool changed) {
         if (replaceAll || changed) store->setValue(QLatin1String(key), value);
