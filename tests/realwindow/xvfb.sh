@@ -75,24 +75,36 @@ start_xvfb() {
     command -v Xvfb >/dev/null || skip_or_fail "Xvfb is not installed"
     guard_the_test
     trap stop_all EXIT
-    # Many tests start and stop displays at once: a server going away can
-    # take the socket of a number a new one has just claimed. A display that
-    # does not answer is given up and another started.
-    local attempt
-    for attempt in 1 2 3; do
-        launch_xvfb "$@" || continue
-        # A server that wants a cookie cannot be asked without one.
-        [[ " $* " == *" -auth "* ]] && break
-        retry_until 10 timeout 5 xdpyinfo >/dev/null 2>&1 && break
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-        XVFB_PID=""
-    done
-    [ -n "${XVFB_PID:-}" ] || skip_or_fail "Xvfb could not start"
+    XVFB_ARGUMENTS=("$@")
+    start_display || skip_or_fail "Xvfb could not start"
     # The calculator's history and settings go to folders of the test's own.
     DATA_HOME=$(mktemp -d)
     export XDG_DATA_HOME="$DATA_HOME"
     export XDG_CONFIG_HOME="$DATA_HOME/config"
+}
+
+display_answers() { timeout 5 xdpyinfo >/dev/null 2>&1; }
+
+# Starts the display start_xvfb was asked for (XVFB_ARGUMENTS), or fails.
+# Many tests start and stop displays at once: a server going away can take
+# the socket of a number a new one has just claimed. A display that does not
+# answer is given up and another started.
+start_display() {
+    local attempt
+    for attempt in 1 2 3; do
+        launch_xvfb "${XVFB_ARGUMENTS[@]}" || continue
+        # A server that wants a cookie cannot be asked without one.
+        [[ " ${XVFB_ARGUMENTS[*]} " == *" -auth "* ]] && return 0
+        retry_until 10 display_answers && return 0
+        stop_display
+    done
+    return 1
+}
+
+stop_display() {
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
 }
 
 # One Xvfb on a free display number; sets XVFB_PID and DISPLAY, or fails.
@@ -143,12 +155,28 @@ start_calculator() {
     # What it says is kept, for a start that fails to say why.
     local said=/dev/null
     [ -n "${DATA_HOME:-}" ] && said="$DATA_HOME/calculator.stderr"
-    "$1" </dev/null >/dev/null 2>"$said" &
-    APP_PID=$!
-    if ! find_window 60 --classname '^calculator$'; then
+    local attempt
+    for attempt in 1 2 3; do
+        "$1" </dev/null >/dev/null 2>"$said" &
+        APP_PID=$!
+        WINDOW=""
+        window_or_ended() { visible_window --classname '^calculator$' || ! kill -0 "$APP_PID" 2>/dev/null; }
+        retry_until 60 window_or_ended || true
+        [ -n "$WINDOW" ] && break
+        # The display, not the calculator, failed: it is started again if it
+        # no longer answers (see start_display), and the calculator with it.
+        if [ "$attempt" -lt 3 ] && grep -q "could not connect to display" "$said" 2>/dev/null &&
+            ! kill -0 "$APP_PID" 2>/dev/null; then
+            echo "the calculator could not connect to $DISPLAY; starting it again"
+            if ! display_answers; then
+                stop_display
+                start_display || skip_or_fail "Xvfb could not start"
+            fi
+            continue
+        fi
         echo "FAIL: no calculator window appeared ($(app_state))"
         exit 1
-    fi
+    done
     local title
     title=$(window_title "$WINDOW")
     if [ "$title" != "計算機" ]; then
