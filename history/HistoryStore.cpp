@@ -27,6 +27,11 @@ constexpr bool kConcurrentReads = false;
 constexpr bool kConcurrentReads = true;
 #endif
 
+// What a failed read of the file at `path` says.
+std::string CannotRead(const std::string& path, int error) {
+    return "cannot read " + path + ": " + std::strerror(error);
+}
+
 // Reads of `reader` that fail with ECANCELED once `cancel` is set.
 ReadBlock ReadOf(const FileReader& reader, const std::atomic<bool>* cancel) {
     return [&reader, cancel](std::int64_t at, char* into, std::int64_t size) -> std::int64_t {
@@ -253,7 +258,7 @@ void HistoryStore::Reindex() {
     std::size_t skipped = 0;
     std::int64_t end = 0;
     if (!IndexInParts(*reader, 0, size, lines, skipped, end)) {
-        readProblem_ = "cannot read " + path_ + ": " + std::strerror(errno);
+        readProblem_ = CannotRead(path_, errno);
         return;
     }
     // Records that never reached the file follow the file's.
@@ -282,7 +287,7 @@ bool HistoryStore::IndexEndsFirst(const std::shared_ptr<const FileReader>& reade
     std::int64_t end = 0;
     if (!IndexLines(*reader, 0, headEnd, middle->indexed.lines, skipped, end) ||
         !IndexLines(*reader, tailStart, size, lines, skipped, end)) {
-        readProblem_ = "cannot read " + path_ + ": " + std::strerror(errno);
+        readProblem_ = CannotRead(path_, errno);
         return true;
     }
     middle->at = middle->indexed.lines.size();
@@ -344,10 +349,8 @@ HistoryStore::Inserted HistoryStore::TakeMiddle() {
     if (middle->indexed.failure || !middle->indexed.read) {
         // The ends stay listed; what lies between is read again next time.
         incomplete_ = true;
-        if (!middle->indexed.failure) {
-            readProblem_ = "cannot read " + path_ + ": " + std::strerror(middle->indexed.error);
-        }
         if (middle->indexed.failure) std::rethrow_exception(middle->indexed.failure);
+        readProblem_ = CannotRead(path_, middle->indexed.error);
         return {};
     }
     const std::size_t count = middle->indexed.lines.size() - middle->at;
