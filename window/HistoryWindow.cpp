@@ -196,7 +196,7 @@ void THistoryWindow::Record(const std::string& entry, const std::string& postfix
     store->Add(record);
     model->Sync();
     // Another program replaced the file: it is being indexed again.
-    if (store->Indexing() && !indexWatch->isActive()) indexWatch->start();
+    WatchIndex();
     ShowNotice();
     list->scrollToBottom();
 }
@@ -234,7 +234,11 @@ void THistoryWindow::OpenUnguarded() {
     activateWindow();
     list->setFocus();
     if (store->size() != 0) SelectRow(store->size() - 1);
-    if (store->Indexing()) indexWatch->start();
+    WatchIndex();
+}
+
+void THistoryWindow::WatchIndex() {
+    if (store->Indexing() && !indexWatch->isActive()) indexWatch->start();
 }
 
 void THistoryWindow::TakeInIndexed() {
@@ -462,7 +466,7 @@ void THistoryWindow::RewriteShowingProgress(Rewrite rewrite) {
     rewriting = false;
     listedAgain = removal == history::HistoryStore::Removal::kListChanged;
     model->Sync();
-    if (store->Indexing()) indexWatch->start();
+    WatchIndex();
     ShowNotice();
 }
 
@@ -516,7 +520,7 @@ void THistoryWindow::SetMode(settings::HistoryMode now) {
     indexWatch->stop();
     if (isVisible()) store->Refresh();
     model->Renew();
-    if (store->Indexing()) indexWatch->start();
+    WatchIndex();
     ShowNotice();
 }
 

@@ -71,6 +71,8 @@ private:
     // Runs one of the window's actions; running out of memory ends only it.
     void Guarded(void (THistoryWindow::*action)());
     void OpenUnguarded();
+    // Looks for the index's rows while a long file is being indexed.
+    void WatchIndex();
     // Lists the lines a long file's index took in meanwhile, when it has.
     void TakeInIndexed();
     // Waits for the index to be whole, so every row is listed.
