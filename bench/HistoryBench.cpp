@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <string>
 
 #include "history/HistoryStore.h"
@@ -95,6 +96,14 @@ void BM_LoadHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadHistory)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A calculator on the history file at `path`, shown and idle.
+std::unique_ptr<TForm1> ShownCalculator(const std::string& path) {
+    auto form = std::make_unique<TForm1>(nullptr, path);
+    form->show();
+    QApplication::processEvents();
+    return form;
+}
+
 void CtrlH(TForm1& form) {
     QTest::keyClick(form.findChild<QWidget*>(QStringLiteral("InputSec")), Qt::Key_H,
                     Qt::ControlModifier);
@@ -134,9 +143,7 @@ void BM_OpenHistoryWindow(benchmark::State& state) {
     const bool again = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TForm1>(nullptr, path);
-        form->show();
-        QApplication::processEvents();
+        auto form = ShownCalculator(path);
         if (again) {
             CtrlH(*form);
             SettledListOf(*form, rows)->window()->close();
@@ -168,9 +175,7 @@ void BM_ScrollToTheOldest(benchmark::State& state) {
     const bool settled = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TForm1>(nullptr, path);
-        form->show();
-        QApplication::processEvents();
+        auto form = ShownCalculator(path);
         CtrlH(*form);
         QListView* list = settled ? SettledListOf(*form, rows) : ListOf(*form);
         list->window()->repaint();
@@ -196,9 +201,7 @@ void BM_DeleteOneRecord(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const std::string path = FileOf(state.range(0));
-        auto form = std::make_unique<TForm1>(nullptr, path);
-        form->show();
-        QApplication::processEvents();
+        auto form = ShownCalculator(path);
         CtrlH(*form);
         QListView* list = SettledListOf(*form, RecordsOf(state.range(0)));
         QApplication::processEvents();
@@ -227,9 +230,7 @@ BENCHMARK(BM_DeleteOneRecord)
 // closed window's is what the list adds.
 void Equals(benchmark::State& state, const std::string& path, bool windowOpen = false,
             std::size_t rows = 0) {
-    auto form = std::make_unique<TForm1>(nullptr, path);
-    form->show();
-    QApplication::processEvents();
+    auto form = ShownCalculator(path);
     if (windowOpen) {
         CtrlH(*form);
         SettledListOf(*form, rows);
