@@ -61,10 +61,8 @@ HISTORY_ROWS = {
     ("push button", "全部清除…", "")}
 
 def main():
-    process = subprocess.Popen([CALCULATOR])
+    process, xid, app = e2e.start()
     try:
-        xid = e2e.find_window("--classname", "^calculator$")
-        app = e2e.wait_for(e2e.application, "the calculator in the accessibility tree")
         frame = e2e.wait_for(lambda: window(app, pyatspi.ROLE_FRAME, "計算機"),
                              "the calculator as a frame named 計算機")
         e2e.wait_for(lambda: len(e2e.controls(frame, pyatspi.ROLE_PUSH_BUTTON)) == 21, "the 21 buttons")

@@ -11,6 +11,8 @@ import time
 
 import pyatspi
 
+import calculator_window
+
 CALCULATOR = sys.argv[1]
 FAILURES = []
 
@@ -60,6 +62,16 @@ def wait_for(find, what, seconds=30):
             return found
         time.sleep(0.1)
     raise SystemExit(f"FAIL: {what} did not appear")
+
+
+def wait_until(condition, seconds):
+    """Whether `condition()` became true within `seconds`."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.1)
+    return True
 
 
 def application():
@@ -117,10 +129,54 @@ def focus(window, seconds=20):
     wait_for(focus_once, f"the focus on window {window}", seconds)
 
 
-def type_keys(window, keys):
-    """Real X key events into the focused window."""
-    focus(window)
-    xdotool("type", "--delay", "40", keys)
+def application_of(pid):
+    """The application in the accessibility tree that process `pid` runs."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "calculator" and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def application_of_window(window):
+    pid = int(xdotool("getwindowpid", window).strip())
+    return wait_for(lambda: application_of(pid), f"the application of window {window} in the accessibility tree")
+
+
+def has_keyboard(app):
+    """Whether one of the application's windows is active, as AT-SPI reports it:
+    Qt's own word that key events now reach it."""
+    return any(child is not None and child.getState().contains(pyatspi.STATE_ACTIVE) for child in app)
+
+
+def type_keys(window, keys, app=None):
+    """Real X key events into the window, once it has the keyboard. `app` is
+    the application that shows it, when the window is not its own (a
+    compositor's output)."""
+    if app is None:
+        app = application_of_window(window)
+
+    def focused():
+        # Asked again now and then: a focus set while the window was still
+        # being shown can be lost on the way.
+        focus(window)
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            if has_keyboard(app):
+                return True
+            time.sleep(0.1)
+        return False
+    wait_for(focused, f"the keyboard for window {window} (its active state through AT-SPI)", 60)
+    if keys:
+        xdotool("type", "--delay", "40", keys)
+
+
+def start(*arguments, **popen_arguments):
+    """Starts the calculator with `arguments`; returns its process, its window
+    and its application in the accessibility tree, with the 21 buttons there."""
+    process, window = calculator_window.start([CALCULATOR, *arguments], **popen_arguments)
+    app = wait_for(lambda: application_of(process.pid), "the calculator in the accessibility tree")
+    wait_for(lambda: len(controls(app, pyatspi.ROLE_PUSH_BUTTON)) == 21, "the 21 buttons")
+    return process, window, app
 
 
 def error_boxes():
@@ -129,15 +185,11 @@ def error_boxes():
 
 
 def main():
-    app_process = subprocess.Popen([CALCULATOR])
+    app_process, window, app = start()
     try:
-        window = find_window("--classname", "^calculator$")
         title = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], capture_output=True,
                                text=True, env=XDOTOOL_ENV).stdout.strip()
         check(title == '_NET_WM_NAME(UTF8_STRING) = "計算機"', f"the window is titled 計算機: {title}")
-        app = wait_for(application, "the calculator in the accessibility tree")
-        wait_for(lambda: len(controls(app, pyatspi.ROLE_PUSH_BUTTON)) == 21, "the 21 buttons")
-
         buttons = {b.name for b in controls(app, pyatspi.ROLE_PUSH_BUTTON)}
         check(len(buttons) == 21 and "" not in buttons, f"21 distinct spoken button names: {sorted(buttons)}")
         check({"左括號", "右括號", "退格", "等於"} <= buttons, "parentheses, backspace and = have Chinese names")

@@ -21,18 +21,7 @@ HISTORY = os.path.join(os.environ["XDG_DATA_HOME"], "calculator", "history.txt")
 
 
 def start(*arguments):
-    process = subprocess.Popen([CALCULATOR, *arguments])
-    window = e2e.find_window("--classname", "^calculator$")
-    app = e2e.wait_for(lambda: application_of(process.pid), "the calculator in the accessibility tree")
-    e2e.wait_for(lambda: len(e2e.controls(app, pyatspi.ROLE_PUSH_BUTTON)) == 21, "the 21 buttons")
-    return process, window, app
-
-
-def application_of(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "calculator" and app.get_process_id() == pid:
-            return app
-    return None
+    return e2e.start(*arguments)
 
 
 def history_items(app):

@@ -70,15 +70,10 @@ rm -f "$cookies"
 # window no longer takes keys. Typed 1+2= and Ctrl+C must put 3 on the
 # clipboard.
 start_xvfb
-env -u XDG_RUNTIME_DIR "$calculator" </dev/null >/dev/null 2>&- &
-APP_PID=$!
-if ! find_window 60 --classname '^calculator$'; then
-    fail "stderr closed: no window appeared ($(app_state))"
-else
-    copied=$(type_and_copy "1+2=" 3)
-    if [ "$copied" = 3 ]; then echo "ok   stderr closed: the window calculates and copies 3"
-    else fail "stderr closed: the clipboard holds '$copied', not 3"; fi
-fi
+start_calculator --stderr-closed env -u XDG_RUNTIME_DIR "$calculator"
+copied=$(type_and_copy "1+2=" 3)
+if [ "$copied" = 3 ]; then echo "ok   stderr closed: the window calculates and copies 3"
+else fail "stderr closed: the clipboard holds '$copied', not 3"; fi
 
 [ "$failures" -eq 0 ] || { echo "FAIL: $failures case(s)"; exit 1; }
 echo "PASS: every hostile display case"

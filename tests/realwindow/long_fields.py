@@ -33,10 +33,8 @@ def main():
     # A history of its own, so the long entry stays out of the user's.
     data = tempfile.mkdtemp()
     env = dict(os.environ, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(data, "config"))
-    app_process = subprocess.Popen([e2e.CALCULATOR], env=env)
+    app_process, window, app = e2e.start(env=env)
     try:
-        window = e2e.find_window("--classname", "^calculator$")
-        app = e2e.wait_for(e2e.application, "the calculator in the accessibility tree")
         e2e.wait_for(lambda: len(e2e.controls(app, pyatspi.ROLE_TEXT)) == 4, "the four fields")
 
         subprocess.run(["xclip", "-selection", "clipboard"], input=ENTRY + "=", text=True,

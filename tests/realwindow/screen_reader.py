@@ -77,10 +77,9 @@ def main():
     os.makedirs(PREFERENCES, exist_ok=True)
     with open(os.path.join(PREFERENCES, "orca-customizations.py"), "w", encoding="utf-8") as f:
         f.write(CUSTOMIZATIONS)
-    calculator = subprocess.Popen([CALCULATOR])
+    calculator, window, _ = e2e.start()
     orca = None
     try:
-        window = e2e.find_window("--classname", "^calculator$")
         # Orca's own words in English under any locale, so they can be
         # recognised; what it reads of the calculator is the calculator's.
         orca_env = {**os.environ, "LC_ALL": "C.UTF-8"}

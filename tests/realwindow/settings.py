@@ -35,7 +35,7 @@ def saved():
 
 
 def keys(window, *names):
-    e2e.xdotool("windowfocus", "--sync", window)
+    e2e.type_keys(window, "")
     for name in names:
         e2e.xdotool("key", "--clearmodifiers", name)
         time.sleep(0.1)

@@ -28,6 +28,9 @@ def requests(name):
 
 
 def main():
+    # The pointer outside weston's window, so that no focus follows it in or
+    # out of that window and takes the keyboard from the calculator.
+    e2e.xdotool("mousemove", "1010", "750")
     # The kiosk shell gives each window the whole output and the keyboard.
     weston = subprocess.Popen(
         ["weston", "--backend=x11-backend.so", "--use-pixman", "--shell=kiosk-shell.so",
@@ -51,6 +54,10 @@ def main():
                 pass
             return os.path.getsize(PROTOCOL_LOG) > 0
         e2e.wait_for(recording, "weston's record of the protocol", seconds=60)
+        # weston's window holds the X focus before the calculator comes, so
+        # that its seat keeps the keyboard it hands the calculator.
+        output = e2e.find_window("--classname", "weston", seconds=30)
+        e2e.focus(output)
         processes.append(subprocess.Popen([CALCULATOR], env=wayland))
         app_ids = e2e.wait_for(lambda: requests("set_app_id"), "the window's app id", seconds=60)
         e2e.check(app_ids == [APP_ID], f"the window's app id is {APP_ID}: {app_ids}")
@@ -58,8 +65,15 @@ def main():
         e2e.check(titles[-1:] == ["計算機"], f"the window is titled 計算機: {titles}")
 
         app = e2e.wait_for(e2e.application, "the calculator in the accessibility tree", seconds=60)
-        output = e2e.find_window("--classname", "weston", seconds=30)
-        e2e.type_keys(output, "7*6=")
+        # The keys wait for the calculator's word that it has the keyboard;
+        # when the kiosk shell has not handed it over, a click on the
+        # window's empty corner (no control there) makes it.
+        if not e2e.wait_until(lambda: e2e.has_keyboard(app), 10):
+            print("the calculator had no keyboard after 10 s: a click on the corner")
+            e2e.xdotool("mousemove", "--window", output, "636", "476", "click", "1",
+                        "mousemove", "1010", "750")
+        e2e.type_keys(output, "7*6=", app)
+        e2e.expect_field(app, "請輸入算式", "7*6", "typed into weston, the entry shows 7*6")
         e2e.expect_field(app, "運算值", "42", "typed into weston, 7*6= shows 42")
     finally:
         for process in reversed(processes):

@@ -85,14 +85,57 @@ start_xvfb() {
 
 display_answers() { timeout 5 xdpyinfo >/dev/null 2>&1; }
 
-# Starts the display start_xvfb was asked for (XVFB_ARGUMENTS), or fails.
-# Many tests start and stop displays at once: a server going away can take
-# the socket of a number a new one has just claimed. A display that does not
-# answer is given up and another started.
+# Display numbers are handed out through locks in one folder that every test
+# run on this machine shares, whichever clone it runs from. A number's lock
+# is held from before its server starts until the server and everything else
+# the test started have ended (they inherit the lock's descriptor), so no
+# other test can start a server on it while one of ours is still there, or
+# going away and unlinking its socket.
+DISPLAY_LOCKS=/tmp/.calculator-test-displays
+DISPLAY_NUMBERS_FROM=100
+DISPLAY_NUMBERS=800
+
+# Claims a display number for this test, once; sets DISPLAY_NUMBER and keeps
+# the lock open on DISPLAY_LOCK_FD.
+claim_display_number() {
+    [ -n "${DISPLAY_NUMBER:-}" ] && return 0
+    mkdir -p "$DISPLAY_LOCKS" 2>/dev/null && chmod 1777 "$DISPLAY_LOCKS" 2>/dev/null
+    local first=$((RANDOM % DISPLAY_NUMBERS)) i number fd
+    for ((i = 0; i < DISPLAY_NUMBERS; i++)); do
+        number=$((DISPLAY_NUMBERS_FROM + (first + i) % DISPLAY_NUMBERS))
+        # A server of some other program's may hold it, locked its own way.
+        [ -e "/tmp/.X$number-lock" ] && continue
+        exec {fd}>>"$DISPLAY_LOCKS/$number" || continue
+        if flock -n "$fd"; then
+            DISPLAY_NUMBER=$number
+            DISPLAY_LOCK_FD=$fd
+            return 0
+        fi
+        exec {fd}>&-
+    done
+    return 1
+}
+
+# Gives up the claimed number, for one another server holds (not ours).
+release_display_number() {
+    [ -n "${DISPLAY_LOCK_FD:-}" ] && exec {DISPLAY_LOCK_FD}>&-
+    DISPLAY_NUMBER=""
+    DISPLAY_LOCK_FD=""
+}
+
+# Starts the display start_xvfb was asked for (XVFB_ARGUMENTS), or fails. A
+# server that does not come up or does not answer is stopped and started
+# again on the same number, which stays ours.
 start_display() {
     local attempt
-    for attempt in 1 2 3; do
-        launch_xvfb "${XVFB_ARGUMENTS[@]}" || continue
+    for attempt in 1 2 3 4 5; do
+        claim_display_number || return 1
+        if ! launch_xvfb "${XVFB_ARGUMENTS[@]}"; then
+            # Another program's server on this number, or ours failed: a
+            # fresh number next time.
+            release_display_number
+            continue
+        fi
         # A server that wants a cookie cannot be asked without one.
         [[ " ${XVFB_ARGUMENTS[*]} " == *" -auth "* ]] && return 0
         retry_until 10 display_answers && return 0
@@ -105,23 +148,30 @@ stop_display() {
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
     XVFB_PID=""
+    unset CALC_TEST_XVFB_PID
 }
 
-# One Xvfb on a free display number; sets XVFB_PID and DISPLAY, or fails.
+# One Xvfb on the claimed number; sets XVFB_PID and DISPLAY once it listens,
+# or fails.
 launch_xvfb() {
     local fdfile
     fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$fdfile" 2>/dev/null &
+    # -noreset: a server resets when its last client leaves (a display check,
+    # a killed calculator), and a client that connects meanwhile is refused.
+    Xvfb ":$DISPLAY_NUMBER" -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp "$@" \
+        3>"$fdfile" 2>/dev/null &
     XVFB_PID=$!
     xvfb_ready() { [ -s "$fdfile" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; }
     retry_until 30 xvfb_ready || true
-    if ! [ -s "$fdfile" ]; then
+    if ! [ -s "$fdfile" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
         rm -f "$fdfile"
-        XVFB_PID=""
+        stop_display
         return 1
     fi
-    export DISPLAY=":$(head -n1 "$fdfile")"
     rm -f "$fdfile"
+    export DISPLAY=":$DISPLAY_NUMBER"
+    # The calculator's start helper tells a server that ended by this.
+    export CALC_TEST_XVFB_PID="$XVFB_PID"
 }
 
 stop_all() {
@@ -150,31 +200,43 @@ app_state() {
     fi
 }
 
-# Starts the calculator and sets WINDOW to its window id once it is mapped.
+# Starts the calculator and sets WINDOW to its window id once it is mapped:
+#   start_calculator [--stderr-closed] COMMAND [ARGUMENT...]
+# COMMAND is the calculator, or a command that execs it (env ...). When no
+# window comes, calculator_window.py tells a display that failed (its server
+# ended or no longer answers), which is started again on the same number with
+# the calculator, from a calculator that failed, which fails the test.
 start_calculator() {
+    local stderr_closed=""
+    [ "$1" = "--stderr-closed" ] && { stderr_closed=1; shift; }
     # What it says is kept, for a start that fails to say why.
     local said=/dev/null
     [ -n "${DATA_HOME:-}" ] && said="$DATA_HOME/calculator.stderr"
-    local attempt
+    local attempt verdict status
     for attempt in 1 2 3; do
-        "$1" </dev/null >/dev/null 2>"$said" &
+        if [ -n "$stderr_closed" ]; then
+            "$@" </dev/null >/dev/null 2>&- &
+        else
+            "$@" </dev/null >/dev/null 2>"$said" &
+        fi
         APP_PID=$!
-        WINDOW=""
-        window_or_ended() { visible_window --classname '^calculator$' || ! kill -0 "$APP_PID" 2>/dev/null; }
-        retry_until 60 window_or_ended || true
-        [ -n "$WINDOW" ] && break
-        # The display, not the calculator, failed: it is started again if it
-        # no longer answers (see start_display), and the calculator with it.
-        if [ "$attempt" -lt 3 ] && grep -q "could not connect to display" "$said" 2>/dev/null &&
-            ! kill -0 "$APP_PID" 2>/dev/null; then
-            echo "the calculator could not connect to $DISPLAY; starting it again"
-            if ! display_answers; then
-                stop_display
-                start_display || skip_or_fail "Xvfb could not start"
-            fi
+        status=0
+        verdict=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/calculator_window.py" "$APP_PID" 60) ||
+            status=$?
+        if [ "$status" -eq 0 ]; then
+            WINDOW="$verdict"
+            break
+        fi
+        if [ "$status" -eq 3 ] && [ "$attempt" -lt 3 ]; then
+            echo "$verdict; starting it and the calculator again"
+            kill "$APP_PID" 2>/dev/null || true
+            wait "$APP_PID" 2>/dev/null || true
+            stop_display
+            start_display || skip_or_fail "Xvfb could not start"
             continue
         fi
-        echo "FAIL: no calculator window appeared ($(app_state))"
+        echo "FAIL: no calculator window appeared: $verdict"
+        app_state
         exit 1
     done
     local title
