@@ -20,6 +20,7 @@ scripts/build.sh windows
 # (Debian's wineserver wrapper makes it quit with its last client); it ends
 # with the script, however the script ends.
 export WINEDEBUG=-all WINEPREFIX="$PWD/build/windows/wineprefix"
+. cmake/toolchains/wine-locale.sh
 wineserver=/usr/lib/wine/wineserver64
 tests/wine/prepare_prefix.sh "$WINEPREFIX"
 "$wineserver" -k 2>/dev/null || true

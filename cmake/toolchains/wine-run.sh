@@ -13,4 +13,5 @@ while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do
 done
 shift
 export WINEPREFIX WINEDEBUG=-all WINEPATH="$path"
+. "$(dirname "$0")/wine-locale.sh"
 exec /usr/lib/wine/wine64 "$@"

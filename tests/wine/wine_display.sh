@@ -3,6 +3,7 @@
 # desktop process belongs to this display. Both end with the test, however
 # it ends. The tests of this kind take turns (a ctest resource lock).
 source "$(dirname "${BASH_SOURCE[0]}")/../realwindow/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../cmake/toolchains/wine-locale.sh"
 export WINEDEBUG=-all
 WINESERVER=/usr/lib/wine/wineserver64
 
