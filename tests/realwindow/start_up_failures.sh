@@ -47,9 +47,16 @@ expect_line() {
 }
 cannot='^calculator: cannot open the window: '
 
-run_start "-n 8"
-expect_line "ulimit -n 8" "${cannot}it stopped on a fatal signal while starting"
-grep -q "Too many open files" <<<"$ERR" || fail "ulimit -n 8: what GLib said was not shown: $ERR"
+# UndefinedBehaviorSanitizer tests whether memory is readable through a
+# pipe; with no descriptor left for one, it takes a sound object for a
+# broken one and ends the program, before GLib or the calculator can speak.
+if grep -q __asan_init "$calculator"; then
+    echo "skip ulimit -n 8: the calculator is built with the sanitizers"
+else
+    run_start "-n 8"
+    expect_line "ulimit -n 8" "${cannot}it stopped on a fatal signal while starting"
+    grep -q "Too many open files" <<<"$ERR" || fail "ulimit -n 8: what GLib said was not shown: $ERR"
+fi
 
 socket="$scratch/run/wayland-silent"
 /usr/bin/python3 "$here/silent_wayland.py" "$socket" >"$scratch/listening" &
