@@ -13,6 +13,7 @@
 #include "window/HelpWindow.h"
 
 class Announcer;
+class LayoutZoom;
 class QAction;
 class TSettingsWindow;
 class UserSettings;
@@ -153,6 +154,9 @@ private:
     void ShowSettingsWindow();
     // The last result as the settings show it.
     void ShowResult();
+    // The theme and the zoom: Ctrl+=, Ctrl+- and Ctrl+0 zoom the window.
+    void WireAppearance();
+    void ApplyAppearance(const settings::Settings& now);
     // With "Enter calculates", Enter presses "="; true when it did.
     bool PressEqualsForEnter(const QKeyEvent& key);
 
@@ -174,6 +178,7 @@ private:
     QAction* alwaysOnTopAction;
     // Built when first opened.
     QPointer<TSettingsWindow> settingsWindow;
+    std::unique_ptr<LayoutZoom> layoutZoom;
     // The last result as "=" wrote it, 15 significant digits.
     std::string calculatedResult;
 };

@@ -1,0 +1,294 @@
+// The themes as the windows render them, measured on their pixels, and the
+// zoom of the calculator window and its keys.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "SettingsFixture.h"
+#include "appearance/Contrast.h"
+#include "settings/SettingsFile.h"
+#include "window/Appearance.h"
+#include "window/HistoryWindow.h"
+
+namespace {
+
+using appearance::ContrastRatio;
+using appearance::Rgb;
+using settings::Theme;
+
+Rgb RgbAt(const QImage& image, QPoint at) {
+    const QRgb pixel = image.pixel(at);
+    return {static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
+            static_cast<std::uint8_t>(qBlue(pixel))};
+}
+
+// The colours of `area` of `image`, each with the pixels it covers, most first.
+std::vector<std::pair<Rgb, int>> ColoursIn(const QImage& image, const QRect& area) {
+    std::map<QRgb, int> counts;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000u];
+    }
+    std::vector<std::pair<Rgb, int>> colours;
+    for (const auto& [pixel, count] : counts) {
+        colours.push_back(
+            {RgbAt(QImage(reinterpret_cast<const uchar*>(&pixel), 1, 1, QImage::Format_RGB32),
+                   {0, 0}),
+             count});
+    }
+    std::sort(colours.begin(), colours.end(),
+              [](const auto& a, const auto& b) { return a.second > b.second; });
+    return colours;
+}
+
+// The contrast of the text in `area` with its background, as a reader sees
+// it: the ink is the pixel that stands out most from the commonest colour,
+// and it is held against every colour that covers a tenth of the area (a
+// button's face is a gradient). 1 when there is no text at all.
+double TextContrast(const QImage& image, const QRect& area) {
+    const std::vector<std::pair<Rgb, int>> colours = ColoursIn(image, area);
+    if (colours.empty()) return 1;
+    int total = 0;
+    for (const auto& colour : colours) total += colour.second;
+    Rgb ink = colours.front().first;
+    for (const auto& colour : colours) {
+        if (ContrastRatio(colour.first, colours.front().first) >
+            ContrastRatio(ink, colours.front().first)) {
+            ink = colour.first;
+        }
+    }
+    double least = 21;
+    for (const auto& colour : colours) {
+        if (colour.second * 10 >= total) least = std::min(least, ContrastRatio(ink, colour.first));
+    }
+    return least;
+}
+
+// Where `widget` is in a grab of `window`.
+QRect RectIn(const QWidget& widget, const QWidget& window) {
+    return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+}
+
+// The ring that focus adds to `widget`: the commonest colour of the pixels
+// that change when it takes the focus, held against the colours on either
+// side of it (the widget's own face and the window round it).
+double FocusRingContrast(QWidget& widget, QWidget& elsewhere) {
+    QWidget& window = *widget.window();
+    elsewhere.setFocus(Qt::TabFocusReason);
+    const QImage without = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    widget.setFocus(Qt::TabFocusReason);
+    const QImage with = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect rect = RectIn(widget, window).adjusted(-2, -2, 2, 2);
+    std::map<QRgb, int> changed;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) ++changed[with.pixel(x, y)];
+        }
+    }
+    if (changed.empty()) return 1;
+    const QRgb ring =
+        std::max_element(changed.begin(), changed.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    const Rgb ringColour = {static_cast<std::uint8_t>(qRed(ring)),
+                            static_cast<std::uint8_t>(qGreen(ring)),
+                            static_cast<std::uint8_t>(qBlue(ring))};
+    const Rgb face =
+        ColoursIn(without, RectIn(widget, window).adjusted(4, 4, -4, -4)).front().first;
+    const QRect placed = RectIn(widget, window);
+    const Rgb around = RgbAt(without, QPoint(placed.center().x(), placed.top() - 2));
+    return std::min(ContrastRatio(ringColour, face), ContrastRatio(ringColour, around));
+}
+
+// The widgets of class W that `window` itself shows, not its other windows'.
+template <class W>
+QList<W*> OwnWidgets(QWidget& window) {
+    QList<W*> shown;
+    for (W* widget : window.findChildren<W*>()) {
+        if (widget->window() == &window && widget->isVisible()) shown.append(widget);
+    }
+    return shown;
+}
+
+QImage Grab(QWidget& window) {
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class AppearanceTest : public FormTest {
+protected:
+    void SetUp() override { Open(settings::Settings{}); }
+    void TearDown() override {
+        form.reset();
+        WriteSettings(settings::Settings{});
+        // The theme is the application's: the next test starts without it.
+        UseTheme(Theme::kSystem);
+    }
+
+    void Open(const settings::Settings& chosen) {
+        form.reset();
+        WriteSettings(chosen);
+        form = std::make_unique<TForm1>(nullptr,
+                                        history.filePath(QStringLiteral("h.txt")).toStdString());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    QDialog* SettingsWindow() const {
+        QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Comma, Qt::ControlModifier);
+        return form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+    }
+
+    // Chooses `name`'s radio button in the settings window, as a click does.
+    void ChooseTheme(const char* name) const {
+        QDialog* window = SettingsWindow();
+        ASSERT_NE(window, nullptr);
+        auto* button = window->findChild<QRadioButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        const QPalette before = form->palette();
+        button->click();
+        // Every window takes the application's palette from a posted event.
+        static_cast<void>(QTest::qWaitFor([&] { return form->palette() != before; }, 1000));
+        QCoreApplication::sendPostedEvents();
+    }
+
+    QTemporaryDir history;
+};
+
+struct ThemeCase {
+    int line;
+    const char* button;
+    Theme theme;
+    double text;
+};
+
+// The figures the themes promise: every text 4.5:1, 7:1 under high
+// contrast; rings and edges 3:1.
+const ThemeCase kThemes[] = {
+    {__LINE__, "ThemeLight", Theme::kLight, 4.5},
+    {__LINE__, "ThemeDark", Theme::kDark, 4.5},
+    {__LINE__, "ThemeHighContrast", Theme::kHighContrast, 7.0},
+};
+
+TEST_F(AppearanceTest, EveryThemeKeepsItsContrastOnTheRenderedWindows) {
+    // Every field with a text: postfix and result, then the status message.
+    ClickButtons("1 + 2 = + =");
+    ASSERT_FALSE(Text("States").isEmpty());
+    form->findChild<THistoryWindow*>()->Open();
+    auto* list = form->findChild<QListView*>(QStringLiteral("HistoryList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->model()->rowCount(), 0);
+    for (const ThemeCase& c : kThemes) {
+        SCOPED_TRACE(c.line);
+        ChooseTheme(c.button);
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form.get(); }));
+        const QImage calculator = Grab(*form);
+        for (QLabel* caption : OwnWidgets<QLabel>(*form)) {
+            EXPECT_GE(TextContrast(calculator, RectIn(*caption, *form)), c.text)
+                << caption->objectName().toStdString();
+        }
+        for (const char* field : {"InputSec", "States", "LOutput", "ResultOutput"}) {
+            EXPECT_GE(TextContrast(calculator,
+                                   RectIn(*Find<QWidget>(field), *form).adjusted(3, 3, -3, -3)),
+                      c.text)
+                << field;
+        }
+        for (QPushButton* button : OwnWidgets<QPushButton>(*form)) {
+            EXPECT_GE(TextContrast(calculator, RectIn(*button, *form).adjusted(4, 4, -4, -4)),
+                      c.text)
+                << button->text().toStdString();
+        }
+        EXPECT_GE(FocusRingContrast(*Find<QWidget>("N5"), *Find<QWidget>("InputSec")), 3.0);
+        EXPECT_GE(FocusRingContrast(*Find<QWidget>("InputSec"), *Find<QWidget>("N5")), 3.0);
+
+        // The selected row of the history, with the window active and not.
+        list->setCurrentIndex(list->model()->index(0, 0));
+        for (QWidget* active :
+             {static_cast<QWidget*>(list->window()), static_cast<QWidget*>(form.get())}) {
+            active->activateWindow();
+            EXPECT_TRUE(
+                QTest::qWaitFor([active] { return QApplication::activeWindow() == active; }));
+            const QImage rows = Grab(*list->viewport());
+            EXPECT_GE(TextContrast(rows, list->visualRect(list->model()->index(0, 0))), c.text);
+        }
+
+        // The settings window's own texts and its check boxes' edges.
+        QDialog* settingsWindow = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+        const QImage settings = Grab(*settingsWindow);
+        for (QLabel* label : settingsWindow->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            EXPECT_GE(TextContrast(settings, RectIn(*label, *settingsWindow)), c.text)
+                << label->text().toStdString();
+        }
+        for (QAbstractButton* button : settingsWindow->findChildren<QAbstractButton*>()) {
+            if (qobject_cast<QPushButton*>(button) != nullptr) continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const bool check = qobject_cast<QCheckBox*>(button) != nullptr;
+            const QRect contents = button->style()->subElementRect(
+                check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option,
+                button);
+            EXPECT_GE(TextContrast(settings,
+                                   contents.translated(button->mapTo(settingsWindow, QPoint()))),
+                      c.text)
+                << button->text().toStdString();
+            if (!check) continue;
+            const QRect box = button->style()
+                                  ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, button)
+                                  .translated(button->mapTo(settingsWindow, QPoint()));
+            const Rgb edge = RgbAt(settings, QPoint(box.left(), box.center().y()));
+            const Rgb outside = RgbAt(settings, QPoint(box.left() - 2, box.center().y()));
+            EXPECT_GE(ContrastRatio(edge, outside), 3.0) << button->text().toStdString();
+        }
+
+        // Boxes follow the application's colours too.
+        QMessageBox box;
+        EXPECT_EQ(box.palette().color(QPalette::Window),
+                  QApplication::palette().color(QPalette::Window));
+    }
+}
+
+TEST_F(AppearanceTest, TheSystemsThemeChangesNoPixelAndComesBackExactly) {
+    ClickButtons("1 + 2 =");
+    const QString style = QApplication::style()->name();
+    const QImage before = Grab(*form);
+    ChooseTheme("ThemeDark");
+    EXPECT_NE(Grab(*form), before);
+    ChooseTheme("ThemeSystem");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form.get(); }));
+    EXPECT_EQ(QApplication::style()->name(), style);
+    EXPECT_EQ(Grab(*form), before);
+    EXPECT_EQ(settings::LoadSettings().settings.theme, Theme::kSystem);
+}
+
+TEST_F(AppearanceTest, TheChosenThemeIsSavedAndTheNextStartUsesIt) {
+    ChooseTheme("ThemeHighContrast");
+    EXPECT_EQ(settings::LoadSettings().settings.theme, Theme::kHighContrast);
+    const QColor black = QApplication::palette().color(QPalette::Window);
+    UseTheme(Theme::kSystem);
+    settings::Settings chosen;
+    chosen.theme = Theme::kHighContrast;
+    Open(chosen);
+    // Applied once the window has painted, as every setting is.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::palette().color(QPalette::Window) == black; }));
+    EXPECT_EQ(black, QColor(Qt::black));
+}
+
+}  // namespace
