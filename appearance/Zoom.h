@@ -1,10 +1,12 @@
 #pragma once
 
+#include "settings/Settings.h"
+
 namespace appearance {
 
 // The zoom of the calculator's windows, in percent of the design's layout.
-inline constexpr int kLeastZoom = 100;
-inline constexpr int kMostZoom = 200;
+inline constexpr int kLeastZoom = settings::kMinZoom;
+inline constexpr int kMostZoom = settings::kMaxZoom;
 inline constexpr int kZoomStep = 25;
 
 // The next step above `percent` (Ctrl+=), at most kMostZoom. A percent

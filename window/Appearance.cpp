@@ -4,12 +4,11 @@
 #include <QPointer>
 #include <QStyle>
 #include <optional>
+#include <utility>
 
 #include "window/ThemeStyle.h"
 
 namespace {
-
-QColor ColourOf(appearance::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 // The style the application had before a theme took its place, kept alive
 // (QApplication deletes a style it replaces when it owns it) for the
@@ -28,49 +27,52 @@ QObject* SystemStyleKeeper() {
 
 }  // namespace
 
+QColor ColourOf(appearance::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
 QPalette PaletteOf(const appearance::ThemeColours& colours) {
-    QPalette palette;
-    const QColor button = ColourOf(colours.button);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Window, ColourOf(colours.window));
-        palette.setColor(group, QPalette::WindowText, ColourOf(colours.windowText));
-        palette.setColor(group, QPalette::Base, ColourOf(colours.base));
-        palette.setColor(group, QPalette::AlternateBase, ColourOf(colours.base));
-        palette.setColor(group, QPalette::Text, ColourOf(colours.text));
-        palette.setColor(group, QPalette::ToolTipBase, ColourOf(colours.base));
-        palette.setColor(group, QPalette::ToolTipText, ColourOf(colours.text));
-        palette.setColor(group, QPalette::PlaceholderText, ColourOf(colours.disabledText));
-        palette.setColor(group, QPalette::Button, button);
-        palette.setColor(group, QPalette::ButtonText, ColourOf(colours.buttonText));
-        palette.setColor(group, QPalette::BrightText, ColourOf(colours.text));
-        palette.setColor(group, QPalette::Highlight, ColourOf(colours.highlight));
-        palette.setColor(group, QPalette::HighlightedText, ColourOf(colours.highlightedText));
-        palette.setColor(group, QPalette::Link, ColourOf(colours.focus));
-        palette.setColor(group, QPalette::LinkVisited, ColourOf(colours.focus));
-    }
+    using Role = QPalette::ColorRole;
+    const std::pair<Role, appearance::Rgb> active[] = {
+        {Role::Window, colours.window},
+        {Role::WindowText, colours.windowText},
+        {Role::Base, colours.base},
+        {Role::AlternateBase, colours.base},
+        {Role::Text, colours.text},
+        {Role::ToolTipBase, colours.base},
+        {Role::ToolTipText, colours.text},
+        {Role::PlaceholderText, colours.disabledText},
+        {Role::Button, colours.button},
+        {Role::ButtonText, colours.buttonText},
+        {Role::BrightText, colours.text},
+        {Role::Highlight, colours.highlight},
+        {Role::HighlightedText, colours.highlightedText},
+        {Role::Link, colours.focus},
+        {Role::LinkVisited, colours.focus},
+    };
     // Disabled: the same backgrounds, the texts greyed but still legible.
-    const QColor disabled = ColourOf(colours.disabledText);
-    palette.setColor(QPalette::Disabled, QPalette::Window, ColourOf(colours.window));
-    palette.setColor(QPalette::Disabled, QPalette::Base, ColourOf(colours.window));
-    palette.setColor(QPalette::Disabled, QPalette::AlternateBase, ColourOf(colours.window));
-    palette.setColor(QPalette::Disabled, QPalette::Button, button);
-    palette.setColor(QPalette::Disabled, QPalette::Highlight, ColourOf(colours.highlight));
-    palette.setColor(QPalette::Disabled, QPalette::HighlightedText,
-                     ColourOf(colours.highlightedText));
-    for (const QPalette::ColorRole role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText,
-          QPalette::BrightText, QPalette::ToolTipText, QPalette::Link, QPalette::LinkVisited}) {
-        palette.setColor(QPalette::Disabled, role, disabled);
+    const std::pair<Role, appearance::Rgb> disabled[] = {
+        {Role::Window, colours.window},           {Role::Base, colours.window},
+        {Role::AlternateBase, colours.window},    {Role::Button, colours.button},
+        {Role::Highlight, colours.highlight},     {Role::HighlightedText, colours.highlightedText},
+        {Role::WindowText, colours.disabledText}, {Role::Text, colours.disabledText},
+        {Role::ButtonText, colours.disabledText}, {Role::PlaceholderText, colours.disabledText},
+        {Role::BrightText, colours.disabledText}, {Role::ToolTipText, colours.disabledText},
+        {Role::Link, colours.disabledText},       {Role::LinkVisited, colours.disabledText},
+    };
+    QPalette palette;
+    for (const auto& [role, rgb] : active) {
+        palette.setColor(QPalette::Active, role, ColourOf(rgb));
+        palette.setColor(QPalette::Inactive, role, ColourOf(rgb));
     }
+    for (const auto& [role, rgb] : disabled)
+        palette.setColor(QPalette::Disabled, role, ColourOf(rgb));
     // The bevels Fusion draws from these follow the button's face.
-    for (const QPalette::ColorGroup group :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Light, button.lighter(150));
-        palette.setColor(group, QPalette::Midlight, button.lighter(125));
-        palette.setColor(group, QPalette::Mid, button.darker(150));
-        palette.setColor(group, QPalette::Dark, button.darker(200));
-        palette.setColor(group, QPalette::Shadow, QColor(Qt::black));
-    }
+    const QColor button = ColourOf(colours.button);
+    const std::pair<Role, QColor> bevels[] = {
+        {Role::Light, button.lighter(150)}, {Role::Midlight, button.lighter(125)},
+        {Role::Mid, button.darker(150)},    {Role::Dark, button.darker(200)},
+        {Role::Shadow, QColor(Qt::black)},
+    };
+    for (const auto& [role, colour] : bevels) palette.setColor(QPalette::All, role, colour);
     return palette;
 }
 

@@ -5,11 +5,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-namespace {
-
-QColor ColourOf(appearance::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
-
-}  // namespace
+#include "window/Appearance.h"
 
 ThemeStyle::ThemeStyle(const appearance::ThemeColours& colours)
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {

@@ -139,12 +139,7 @@ protected:
 
     void Open(const settings::Settings& chosen) {
         form.reset();
-        WriteSettings(chosen);
-        form = std::make_unique<TForm1>(nullptr,
-                                        history.filePath(QStringLiteral("h.txt")).toStdString());
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form = StartCalculatorWith(chosen, history.filePath(QStringLiteral("h.txt")));
     }
 
     QDialog* SettingsWindow() const {

@@ -77,12 +77,7 @@ protected:
         form.reset();
         settings::Settings chosen;
         chosen.zoom = zoom;
-        WriteSettings(chosen);
-        form = std::make_unique<TForm1>(nullptr,
-                                        history.filePath(QStringLiteral("h.txt")).toStdString());
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form = StartCalculatorWith(chosen, history.filePath(QStringLiteral("h.txt")));
     }
 
     // Waits until the window has the size of its design at `percent`.
