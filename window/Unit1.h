@@ -61,7 +61,8 @@ class TForm1;
 // Ctrl+W close it, F1 opens the help window, and every field's menu offers
 // help and About. Ctrl+, opens the settings window; the settings are read
 // after the first paint and decide how the result shows, what Enter does,
-// whether the windows stay on top and where the history goes.
+// whether the windows stay on top and where the history goes, and the
+// windows' colours and zoom; Ctrl+=, Ctrl+- and Ctrl+0 zoom the window.
 class TForm1 : public QWidget {
     Q_OBJECT
 

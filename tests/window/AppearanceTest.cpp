@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableWidget>
@@ -91,7 +92,7 @@ double FocusRingContrast(QWidget& widget, QWidget& elsewhere) {
     const QImage without = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     widget.setFocus(Qt::TabFocusReason);
     const QImage with = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect rect = RectIn(widget, window).adjusted(-2, -2, 2, 2);
+    const QRect rect = RectIn(widget, window).adjusted(-2, -2, 2, 2).intersected(with.rect());
     std::map<QRgb, int> changed;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         for (int x = rect.left(); x <= rect.right(); ++x) {
@@ -121,6 +122,31 @@ QList<W*> OwnWidgets(QWidget& window) {
         if (widget->window() == &window && widget->isVisible()) shown.append(widget);
     }
     return shown;
+}
+
+// The ring round the current row of `list` when it has the focus (and
+// `elsewhere` has not), against the selected row's colour.
+double RowFocusRingContrast(QListView& list, QWidget& elsewhere) {
+    const QRect row = list.visualRect(list.currentIndex());
+    elsewhere.setFocus(Qt::TabFocusReason);
+    const QImage without = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    list.setFocus(Qt::TabFocusReason);
+    const QImage with = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> changed;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) ++changed[with.pixel(x, y)];
+        }
+    }
+    if (changed.empty()) return 1;
+    const QRgb ring =
+        std::max_element(changed.begin(), changed.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    const Rgb ringColour = {static_cast<std::uint8_t>(qRed(ring)),
+                            static_cast<std::uint8_t>(qGreen(ring)),
+                            static_cast<std::uint8_t>(qBlue(ring))};
+    return ContrastRatio(ringColour, ColoursIn(without, row).front().first);
 }
 
 QImage Grab(QWidget& window) {
@@ -211,15 +237,23 @@ TEST_F(AppearanceTest, EveryThemeKeepsItsContrastOnTheRenderedWindows) {
         EXPECT_GE(FocusRingContrast(*Find<QWidget>("InputSec"), *Find<QWidget>("N5")), 3.0);
 
         // The selected row of the history, with the window active and not.
-        list->setCurrentIndex(list->model()->index(0, 0));
+        const QModelIndex first = list->model()->index(0, 0);
+        list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+        ASSERT_TRUE(list->selectionModel()->isSelected(first));
         for (QWidget* active :
              {static_cast<QWidget*>(list->window()), static_cast<QWidget*>(form.get())}) {
             active->activateWindow();
             EXPECT_TRUE(
                 QTest::qWaitFor([active] { return QApplication::activeWindow() == active; }));
             const QImage rows = Grab(*list->viewport());
-            EXPECT_GE(TextContrast(rows, list->visualRect(list->model()->index(0, 0))), c.text);
+            EXPECT_GE(TextContrast(rows, list->visualRect(first)), c.text);
         }
+        // And its ring when the list has the focus, against the selection.
+        list->window()->activateWindow();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == list->window(); }));
+        EXPECT_GE(RowFocusRingContrast(*list, *list->window()->findChild<QPushButton*>()), 3.0);
+        EXPECT_TRUE(list->selectionModel()->isSelected(first)) << "measured on the selection";
 
         // The settings window's own texts and its check boxes' edges.
         QDialog* settingsWindow = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
@@ -249,6 +283,14 @@ TEST_F(AppearanceTest, EveryThemeKeepsItsContrastOnTheRenderedWindows) {
             const Rgb edge = RgbAt(settings, QPoint(box.left(), box.center().y()));
             const Rgb outside = RgbAt(settings, QPoint(box.left() - 2, box.center().y()));
             EXPECT_GE(ContrastRatio(edge, outside), 3.0) << button->text().toStdString();
+        }
+
+        for (QSpinBox* spin : settingsWindow->findChildren<QSpinBox*>()) {
+            // Enabled or not, its number stays legible.
+            EXPECT_GE(
+                TextContrast(settings, RectIn(*spin, *settingsWindow).adjusted(3, 3, -20, -3)),
+                c.text)
+                << spin->objectName().toStdString();
         }
 
         // Boxes follow the application's colours too.
