@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "window/ThemeColour.h"
 #include "window/ThemeStyle.h"
 
 namespace {
@@ -26,8 +27,6 @@ QObject* SystemStyleKeeper() {
 }
 
 }  // namespace
-
-QColor ColourOf(appearance::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 QPalette PaletteOf(const appearance::ThemeColours& colours) {
     using Role = QPalette::ColorRole;

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <QColor>
 #include <QPalette>
 
 #include "appearance/Themes.h"
 #include "settings/Settings.h"
-
-// `rgb` as Qt paints it.
-QColor ColourOf(appearance::Rgb rgb);
 
 // The palette every window of the application paints with under a theme:
 // the same colours whether a window is active or not, and the disabled

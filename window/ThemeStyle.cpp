@@ -5,7 +5,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-#include "window/Appearance.h"
+#include "window/ThemeColour.h"
 
 ThemeStyle::ThemeStyle(const appearance::ThemeColours& colours)
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
