@@ -293,10 +293,52 @@ TEST_F(AppearanceTest, EveryThemeKeepsItsContrastOnTheRenderedWindows) {
                 << spin->objectName().toStdString();
         }
 
-        // Boxes follow the application's colours too.
-        QMessageBox box;
-        EXPECT_EQ(box.palette().color(QPalette::Window),
-                  QApplication::palette().color(QPalette::Window));
+        // The history window's own captions and buttons, enabled or not.
+        QWidget& historyWindow = *list->window();
+        const QImage history = Grab(historyWindow);
+        for (QLabel* label : OwnWidgets<QLabel>(historyWindow)) {
+            if (label->text().isEmpty()) continue;
+            EXPECT_GE(TextContrast(history, RectIn(*label, historyWindow)), c.text)
+                << label->objectName().toStdString();
+        }
+        for (QPushButton* button : OwnWidgets<QPushButton>(historyWindow)) {
+            EXPECT_GE(TextContrast(history, RectIn(*button, historyWindow).adjusted(4, 4, -4, -4)),
+                      c.text)
+                << button->text().toStdString();
+        }
+
+        // The help's table and text, and a box's.
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form.get(); }));
+        QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_F1);
+        auto* help = form->findChild<QDialog*>(QStringLiteral("HelpWindow"));
+        ASSERT_NE(help, nullptr);
+        const QImage helpShown = Grab(*help);
+        auto* table = help->findChild<QTableWidget*>(QStringLiteral("KeyTable"));
+        for (int row = 0; row < table->rowCount(); row += 5) {
+            for (int column = 0; column < 2; ++column) {
+                const QRect cell = table->visualItemRect(table->item(row, column))
+                                       .translated(table->viewport()->mapTo(help, QPoint()));
+                EXPECT_GE(TextContrast(helpShown, cell.adjusted(1, 1, -1, -1)), c.text)
+                    << table->item(row, column)->text().toStdString();
+            }
+        }
+        EXPECT_GE(
+            TextContrast(helpShown,
+                         RectIn(*help->findChild<QLabel*>(QStringLiteral("AboutLabel")), *help)),
+            c.text);
+        help->close();
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("計算機"),
+                        QStringLiteral("算式不完整！"), QMessageBox::Ok);
+        box.show();
+        const QImage boxShown = Grab(box);
+        for (QLabel* label : OwnWidgets<QLabel>(box)) {
+            if (label->text().isEmpty()) continue;
+            EXPECT_GE(TextContrast(boxShown, RectIn(*label, box)), c.text);
+        }
+        EXPECT_GE(TextContrast(boxShown,
+                               RectIn(*box.button(QMessageBox::Ok), box).adjusted(4, 4, -4, -4)),
+                  c.text);
     }
 }
 
