@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "SettingsFixture.h"
@@ -29,26 +30,23 @@ using appearance::ContrastRatio;
 using appearance::Rgb;
 using settings::Theme;
 
-Rgb RgbAt(const QImage& image, QPoint at) {
-    const QRgb pixel = image.pixel(at);
+Rgb ColourOfPixel(QRgb pixel) {
     return {static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
             static_cast<std::uint8_t>(qBlue(pixel))};
 }
+
+Rgb RgbAt(const QImage& image, QPoint at) { return ColourOfPixel(image.pixel(at)); }
 
 // The colours of `area` of `image`, each with the pixels it covers, most first.
 std::vector<std::pair<Rgb, int>> ColoursIn(const QImage& image, const QRect& area) {
     std::map<QRgb, int> counts;
     const QRect inside = area.intersected(image.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[image.pixel(x, y) | 0xff000000u];
+        for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y)];
     }
     std::vector<std::pair<Rgb, int>> colours;
     for (const auto& [pixel, count] : counts) {
-        colours.push_back(
-            {RgbAt(QImage(reinterpret_cast<const uchar*>(&pixel), 1, 1, QImage::Format_RGB32),
-                   {0, 0}),
-             count});
+        colours.push_back({ColourOfPixel(pixel), count});
     }
     std::sort(colours.begin(), colours.end(),
               [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -83,35 +81,8 @@ QRect RectIn(const QWidget& widget, const QWidget& window) {
     return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
 }
 
-// The ring that focus adds to `widget`: the commonest colour of the pixels
-// that change when it takes the focus, held against the colours on either
-// side of it (the widget's own face and the window round it).
-double FocusRingContrast(QWidget& widget, QWidget& elsewhere) {
-    QWidget& window = *widget.window();
-    elsewhere.setFocus(Qt::TabFocusReason);
-    const QImage without = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    widget.setFocus(Qt::TabFocusReason);
-    const QImage with = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect rect = RectIn(widget, window).adjusted(-2, -2, 2, 2).intersected(with.rect());
-    std::map<QRgb, int> changed;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            if (with.pixel(x, y) != without.pixel(x, y)) ++changed[with.pixel(x, y)];
-        }
-    }
-    if (changed.empty()) return 1;
-    const QRgb ring =
-        std::max_element(changed.begin(), changed.end(), [](const auto& a, const auto& b) {
-            return a.second < b.second;
-        })->first;
-    const Rgb ringColour = {static_cast<std::uint8_t>(qRed(ring)),
-                            static_cast<std::uint8_t>(qGreen(ring)),
-                            static_cast<std::uint8_t>(qBlue(ring))};
-    const Rgb face =
-        ColoursIn(without, RectIn(widget, window).adjusted(4, 4, -4, -4)).front().first;
-    const QRect placed = RectIn(widget, window);
-    const Rgb around = RgbAt(without, QPoint(placed.center().x(), placed.top() - 2));
-    return std::min(ContrastRatio(ringColour, face), ContrastRatio(ringColour, around));
+QImage Grab(QWidget& window) {
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The widgets of class W that `window` itself shows, not its other windows'.
@@ -124,33 +95,50 @@ QList<W*> OwnWidgets(QWidget& window) {
     return shown;
 }
 
+// The commonest colour of the pixels in `area` that differ between two
+// grabs; none when none do.
+std::optional<Rgb> CommonestChange(const QImage& before, const QImage& after, QRect area) {
+    area = area.intersected(after.rect());
+    std::map<QRgb, int> changed;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (after.pixel(x, y) != before.pixel(x, y)) ++changed[after.pixel(x, y)];
+        }
+    }
+    if (changed.empty()) return std::nullopt;
+    return ColourOfPixel(
+        std::max_element(changed.begin(), changed.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first);
+}
+
+// The ring that focus adds to `widget`: the commonest colour of the pixels
+// that change when it takes the focus, held against the colours on either
+// side of it (the widget's own face and the window round it).
+double FocusRingContrast(QWidget& widget, QWidget& elsewhere) {
+    QWidget& window = *widget.window();
+    elsewhere.setFocus(Qt::TabFocusReason);
+    const QImage without = Grab(window);
+    widget.setFocus(Qt::TabFocusReason);
+    const QRect placed = RectIn(widget, window);
+    const std::optional<Rgb> ring =
+        CommonestChange(without, Grab(window), placed.adjusted(-2, -2, 2, 2));
+    if (!ring) return 1;
+    const Rgb face = ColoursIn(without, placed.adjusted(4, 4, -4, -4)).front().first;
+    const Rgb around = RgbAt(without, QPoint(placed.center().x(), placed.top() - 2));
+    return std::min(ContrastRatio(*ring, face), ContrastRatio(*ring, around));
+}
+
 // The ring round the current row of `list` when it has the focus (and
 // `elsewhere` has not), against the selected row's colour.
 double RowFocusRingContrast(QListView& list, QWidget& elsewhere) {
     const QRect row = list.visualRect(list.currentIndex());
     elsewhere.setFocus(Qt::TabFocusReason);
-    const QImage without = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage without = Grab(*list.viewport());
     list.setFocus(Qt::TabFocusReason);
-    const QImage with = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    std::map<QRgb, int> changed;
-    for (int y = row.top(); y <= row.bottom(); ++y) {
-        for (int x = row.left(); x <= row.right(); ++x) {
-            if (with.pixel(x, y) != without.pixel(x, y)) ++changed[with.pixel(x, y)];
-        }
-    }
-    if (changed.empty()) return 1;
-    const QRgb ring =
-        std::max_element(changed.begin(), changed.end(), [](const auto& a, const auto& b) {
-            return a.second < b.second;
-        })->first;
-    const Rgb ringColour = {static_cast<std::uint8_t>(qRed(ring)),
-                            static_cast<std::uint8_t>(qGreen(ring)),
-                            static_cast<std::uint8_t>(qBlue(ring))};
-    return ContrastRatio(ringColour, ColoursIn(without, row).front().first);
-}
-
-QImage Grab(QWidget& window) {
-    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const std::optional<Rgb> ring = CommonestChange(without, Grab(*list.viewport()), row);
+    if (!ring) return 1;
+    return ContrastRatio(*ring, ColoursIn(without, row).front().first);
 }
 
 class AppearanceTest : public FormTest {
