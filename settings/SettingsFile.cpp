@@ -168,12 +168,13 @@ Settings ReadAll(const QSettings& store, QStringList& wrong) {
     });
     reader.ReadInt(kZoom, read.zoom, kMinZoom, kMaxZoom);
     wrong = reader.Wrong();
-    const QStringList known = {
-        QLatin1String(kHistoryMode),     QLatin1String(kKeepLast), QLatin1String(kDisplay),
-        QLatin1String(kDecimals),        QLatin1String(kGrouping), QLatin1String(kAlwaysOnTop),
-        QLatin1String(kEnterCalculates), QLatin1String(kTheme),    QLatin1String(kZoom)};
+    const QStringList known = {QLatin1String(kHistoryMode),    QLatin1String(kKeepLast),
+                               QLatin1String(kDisplay),        QLatin1String(kDecimals),
+                               QLatin1String(kGrouping),       QLatin1String(kAlwaysOnTop),
+                               QLatin1String(kEnterCalculates)};
+    const QStringList appearance = {QLatin1String(kTheme), QLatin1String(kZoom)};
     for (const QString& key : store.allKeys()) {
-        if (!known.contains(key)) wrong << key;
+        if (!known.contains(key) && !appearance.contains(key)) wrong << key;
     }
     return read;
 }
