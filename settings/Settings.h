@@ -12,6 +12,15 @@ enum class HistoryMode {
     kNever,
 };
 
+// How the calculator's windows are coloured.
+enum class Theme {
+    // As the desktop colours them (the default).
+    kSystem,
+    kLight,
+    kDark,
+    kHighContrast,
+};
+
 // The user's choices. Every default is the calculator's own behaviour
 // without settings.
 struct Settings {
@@ -27,11 +36,16 @@ struct Settings {
     bool alwaysOnTop = false;
     // Enter and the keypad's Enter press "=" wherever the focus is.
     bool enterCalculates = false;
+    Theme theme = Theme::kSystem;
+    // The windows' zoom in percent: 100 is the design's layout.
+    int zoom = 100;
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 inline constexpr int kMaxDecimals = 10;
 inline constexpr int kMaxKeepLast = 1000000000;
+inline constexpr int kMinZoom = 100;
+inline constexpr int kMaxZoom = 200;
 
 }  // namespace settings

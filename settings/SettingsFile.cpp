@@ -25,6 +25,8 @@ constexpr char kDecimals[] = "result/decimals";
 constexpr char kGrouping[] = "result/grouping";
 constexpr char kAlwaysOnTop[] = "window/alwaysOnTop";
 constexpr char kEnterCalculates[] = "keys/enterCalculates";
+constexpr char kTheme[] = "appearance/theme";
+constexpr char kZoom[] = "appearance/zoom";
 
 std::unique_ptr<QSettings> OpenStore() {
     // The default format is the platform's own, unless a test chose INI.
@@ -82,6 +84,16 @@ QString HistoryModeName(HistoryMode mode) {
         case HistoryMode::kAlways: return QStringLiteral("always");
         case HistoryMode::kThisSession: return QStringLiteral("session");
         case HistoryMode::kNever: return QStringLiteral("never");
+    }
+    return {};
+}
+
+QString ThemeName(Theme theme) {
+    switch (theme) {
+        case Theme::kSystem: return QStringLiteral("system");
+        case Theme::kLight: return QStringLiteral("light");
+        case Theme::kDark: return QStringLiteral("dark");
+        case Theme::kHighContrast: return QStringLiteral("highContrast");
     }
     return {};
 }
@@ -144,13 +156,25 @@ Settings ReadAll(const QSettings& store, QStringList& wrong) {
     reader.ReadBool(kGrouping, read.grouping);
     reader.ReadBool(kAlwaysOnTop, read.alwaysOnTop);
     reader.ReadBool(kEnterCalculates, read.enterCalculates);
+    reader.Read(kTheme, read.theme, [](const QString& text, Theme& out) {
+        for (const Theme theme :
+             {Theme::kSystem, Theme::kLight, Theme::kDark, Theme::kHighContrast}) {
+            if (text == ThemeName(theme)) {
+                out = theme;
+                return true;
+            }
+        }
+        return false;
+    });
+    reader.ReadInt(kZoom, read.zoom, kMinZoom, kMaxZoom);
     wrong = reader.Wrong();
     const QStringList known = {QLatin1String(kHistoryMode),    QLatin1String(kKeepLast),
                                QLatin1String(kDisplay),        QLatin1String(kDecimals),
                                QLatin1String(kGrouping),       QLatin1String(kAlwaysOnTop),
                                QLatin1String(kEnterCalculates)};
+    const QStringList appearance = {QLatin1String(kTheme), QLatin1String(kZoom)};
     for (const QString& key : store.allKeys()) {
-        if (!known.contains(key)) wrong << key;
+        if (!known.contains(key) && !appearance.contains(key)) wrong << key;
     }
     return read;
 }
@@ -238,6 +262,8 @@ std::string SaveSettings(const Settings& before, const Settings& after, bool rep
     put(kAlwaysOnTop, text(after.alwaysOnTop), after.alwaysOnTop != before.alwaysOnTop);
     put(kEnterCalculates, text(after.enterCalculates),
         after.enterCalculates != before.enterCalculates);
+    put(kTheme, ThemeName(after.theme), after.theme != before.theme);
+    put(kZoom, QString::number(after.zoom), after.zoom != before.zoom);
     store->sync();
     if (store->status() != QSettings::NoError) {
         return "the settings could not be saved in " + SettingsLocation().toStdString();

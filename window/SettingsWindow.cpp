@@ -104,6 +104,7 @@ void TSettingsWindow::BuildWidgets() {
     layout->addWidget(history);
     layout->addWidget(result);
     layout->addWidget(keys);
+    layout->addWidget(BuildAppearance());
     layout->addWidget(location);
     layout->addWidget(notSaved);
     layout->addWidget(buttons);
@@ -144,6 +145,7 @@ void TSettingsWindow::ShowSettings(const settings::Settings& now) {
     grouping->setChecked(now.grouping);
     enterCalculates->setChecked(now.enterCalculates);
     alwaysOnTop->setChecked(now.alwaysOnTop);
+    ShowAppearance(now);
 }
 
 settings::Settings TSettingsWindow::FromWidgets() const {
@@ -163,10 +165,11 @@ settings::Settings TSettingsWindow::FromWidgets() const {
 void TSettingsWindow::ApplyWidgets() {
     // A radio button turning off and its neighbour on are two signals; the
     // second one sees the group as it ends up.
-    const settings::Settings chosen = FromWidgets();
+    settings::Settings chosen = FromWidgets();
     if (!historyAlways->isChecked() && !historySession->isChecked() && !historyNever->isChecked()) {
         return;
     }
+    if (!ReadAppearance(chosen)) return;
     const bool wasSaved = settings_.Current().history == settings::HistoryMode::kAlways;
     const bool saved = settings_.Change(chosen);
     if (!saved) notSaved->setText(SettingsNotSavedText(settings::SettingsLocation()));

@@ -5,6 +5,7 @@
 #include "settings/Settings.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QSpinBox;
@@ -28,6 +29,11 @@ private:
     void ShowSettings(const settings::Settings& now);
     settings::Settings FromWidgets() const;
     void ApplyWidgets();
+    // The theme and the zoom. ReadAppearance is false while no theme is
+    // checked.
+    QGroupBox* BuildAppearance();
+    void ShowAppearance(const settings::Settings& now);
+    bool ReadAppearance(settings::Settings& chosen) const;
 
     UserSettings& settings_;
     QRadioButton* historyAlways = nullptr;
@@ -42,4 +48,9 @@ private:
     QCheckBox* enterCalculates = nullptr;
     QCheckBox* alwaysOnTop = nullptr;
     QLabel* notSaved = nullptr;
+    QRadioButton* themeSystem = nullptr;
+    QRadioButton* themeLight = nullptr;
+    QRadioButton* themeDark = nullptr;
+    QRadioButton* themeHighContrast = nullptr;
+    QSpinBox* zoom = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "window/AppIcon.h"
 #include "window/ErrorBox.h"
 #include "window/HistoryWindow.h"
+#include "window/LayoutZoom.h"
 #include "window/ResultShown.h"
 #include "window/Unit1State.h"
 #include "window/UserSettings.h"
@@ -90,6 +91,7 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     WireKeys();
     WireHistory();
     WireSettings();
+    WireAppearance();
     WireContextMenus();
     WireWindowKeys();
     KeepEntryUnselectedOnFocus();

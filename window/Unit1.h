@@ -13,6 +13,7 @@
 #include "window/HelpWindow.h"
 
 class Announcer;
+class LayoutZoom;
 class QAction;
 class TSettingsWindow;
 class UserSettings;
@@ -60,7 +61,8 @@ class TForm1;
 // Ctrl+W close it, F1 opens the help window, and every field's menu offers
 // help and About. Ctrl+, opens the settings window; the settings are read
 // after the first paint and decide how the result shows, what Enter does,
-// whether the windows stay on top and where the history goes.
+// whether the windows stay on top and where the history goes, and the
+// windows' colours and zoom; Ctrl+=, Ctrl+- and Ctrl+0 zoom the window.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -153,6 +155,9 @@ private:
     void ShowSettingsWindow();
     // The last result as the settings show it.
     void ShowResult();
+    // The theme and the zoom: Ctrl+=, Ctrl+- and Ctrl+0 zoom the window.
+    void WireAppearance();
+    void ApplyAppearance(const settings::Settings& now);
     // With "Enter calculates", Enter presses "="; true when it did.
     bool PressEqualsForEnter(const QKeyEvent& key);
 
@@ -174,6 +179,7 @@ private:
     QAction* alwaysOnTopAction;
     // Built when first opened.
     QPointer<TSettingsWindow> settingsWindow;
+    std::unique_ptr<LayoutZoom> layoutZoom;
     // The last result as "=" wrote it, 15 significant digits.
     std::string calculatedResult;
 };

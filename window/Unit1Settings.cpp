@@ -67,6 +67,7 @@ void TForm1::ApplySettings(const settings::Settings& now) {
     KeepOnTop(*this, now.alwaysOnTop);
     KeepOnTop(*historyWindow, now.alwaysOnTop);
     historyWindow->SetMode(now.history);
+    ApplyAppearance(now);
     ShowResult();
 }
 

@@ -56,6 +56,8 @@ protected:
         s.grouping = true;
         s.alwaysOnTop = true;
         s.enterCalculates = true;
+        s.theme = settings::Theme::kHighContrast;
+        s.zoom = 175;
         return s;
     }
 };
@@ -86,6 +88,33 @@ TEST_F(SettingsFileTest, WhatIsSavedIsReadBack) {
     EXPECT_EQ(Read(), "[result]\ngrouping=true\n");
 }
 
+TEST_F(SettingsFileTest, ThemesAndZoomsAreReadByTheirNames) {
+    struct Case {
+        int line;
+        QByteArray bytes;
+        settings::Theme theme;
+        int zoom;
+    };
+    const Case cases[] = {
+        {__LINE__, "[appearance]\ntheme=system\n", settings::Theme::kSystem, 100},
+        {__LINE__, "[appearance]\ntheme=light\nzoom=100\n", settings::Theme::kLight, 100},
+        {__LINE__, "[appearance]\ntheme=dark\nzoom=125\n", settings::Theme::kDark, 125},
+        {__LINE__, "[appearance]\ntheme=highContrast\nzoom=200\n", settings::Theme::kHighContrast,
+         200},
+        // A zoom between the steps of the keys is still a zoom.
+        {__LINE__, "[appearance]\nzoom=130\n", settings::Theme::kSystem, 130},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Write(c.bytes);
+        const settings::LoadedSettings loaded = settings::LoadSettings();
+        EXPECT_EQ(loaded.problem, "");
+        EXPECT_EQ(loaded.settings.theme, c.theme);
+        EXPECT_EQ(loaded.settings.zoom, c.zoom);
+        QDir(Folder()).removeRecursively();
+    }
+}
+
 TEST_F(SettingsFileTest, ADamagedFileIsTheDefaultsOneLineAndLeftAsItWas) {
     struct Case {
         int line;
@@ -103,6 +132,10 @@ TEST_F(SettingsFileTest, ADamagedFileIsTheDefaultsOneLineAndLeftAsItWas) {
         {__LINE__, "[history]\nkeepLast=1e3\n", "history/keepLast"},
         {__LINE__, "[history]\nkeepLast=1000000001\n", "history/keepLast"},
         {__LINE__, "[window]\nalwaysOnTop=1\n", "window/alwaysOnTop"},
+        {__LINE__, "[appearance]\ntheme=Dark\n", "appearance/theme"},
+        {__LINE__, "[appearance]\nzoom=99\n", "appearance/zoom"},
+        {__LINE__, "[appearance]\nzoom=201\n", "appearance/zoom"},
+        {__LINE__, "[appearance]\nzoom=150%\n", "appearance/zoom"},
         // One wrong entry makes the whole file suspect: the good ones too
         // give way to the defaults.
         {__LINE__, "[result]\ngrouping=true\ndecimals=99\n", "result/decimals"},

@@ -26,3 +26,15 @@ inline void WriteSettings(const settings::Settings& chosen) {
     file.setFileTime(QDateTime::fromMSecsSinceEpoch(stamp += 1000),
                      QFileDevice::FileModificationTime);
 }
+
+// A calculator started with `chosen` on disk and its history in the file at
+// `historyPath`, shown and active.
+inline std::unique_ptr<TForm1> StartCalculatorWith(const settings::Settings& chosen,
+                                                   const QString& historyPath) {
+    WriteSettings(chosen);
+    auto form = std::make_unique<TForm1>(nullptr, historyPath.toStdString());
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    return form;
+}
