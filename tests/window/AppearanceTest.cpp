@@ -283,15 +283,16 @@ TEST_F(AppearanceTest, EveryThemeKeepsItsContrastOnTheRenderedWindows) {
 
         // The history window's own captions and buttons, enabled or not.
         QWidget& historyWindow = *list->window();
-        const QImage history = Grab(historyWindow);
+        const QImage historyImage = Grab(historyWindow);
         for (QLabel* label : OwnWidgets<QLabel>(historyWindow)) {
             if (label->text().isEmpty()) continue;
-            EXPECT_GE(TextContrast(history, RectIn(*label, historyWindow)), c.text)
+            EXPECT_GE(TextContrast(historyImage, RectIn(*label, historyWindow)), c.text)
                 << label->objectName().toStdString();
         }
         for (QPushButton* button : OwnWidgets<QPushButton>(historyWindow)) {
-            EXPECT_GE(TextContrast(history, RectIn(*button, historyWindow).adjusted(4, 4, -4, -4)),
-                      c.text)
+            EXPECT_GE(
+                TextContrast(historyImage, RectIn(*button, historyWindow).adjusted(4, 4, -4, -4)),
+                c.text)
                 << button->text().toStdString();
         }
 
