@@ -27,11 +27,20 @@ struct Settings {
     bool alwaysOnTop = false;
     // Enter and the keypad's Enter press "=" wherever the focus is.
     bool enterCalculates = false;
+    // With `fixedDecimals` false: at most `maxDecimals` digits after the
+    // point, rounded as the fixed choice is, with no trailing zeros.
+    bool atMostDecimals = false;
+    int maxDecimals = 9;
+    // Escape presses C wherever the focus is in the calculator.
+    bool escapeClears = false;
+    // A symbol the entry rules refuse says why in a tool tip at the entry.
+    bool explainRefusals = false;
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 inline constexpr int kMaxDecimals = 10;
 inline constexpr int kMaxKeepLast = 1000000000;
+inline constexpr int kMaxAtMostDecimals = 15;
 
 }  // namespace settings

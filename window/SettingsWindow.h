@@ -42,4 +42,8 @@ private:
     QCheckBox* enterCalculates = nullptr;
     QCheckBox* alwaysOnTop = nullptr;
     QLabel* notSaved = nullptr;
+    QRadioButton* atMostDecimals = nullptr;
+    QSpinBox* maxDecimals = nullptr;
+    QCheckBox* escapeClears = nullptr;
+    QCheckBox* explainRefusals = nullptr;
 };

@@ -190,6 +190,9 @@ const SettingsTexts& SettingsWindowTexts() {
         QStringLiteral("Enter 鍵計算，如同按「=」(&E)"),
         QStringLiteral("視窗置頂(&T)"),
         QStringLiteral("關閉"),
+        QStringLiteral("最多 N 位小數(&M)"),
+        QStringLiteral("Esc 鍵清除，如同按「C」(&C)"),
+        QStringLiteral("說明按鍵為何沒有作用(&W)"),
     };
     return texts;
 }
