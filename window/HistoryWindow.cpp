@@ -189,6 +189,7 @@ void THistoryWindow::Record(const std::string& entry, const std::string& postfix
     FollowSettings();
     if (mode == settings::HistoryMode::kNever) return;
     const history::Record record{history::LocalTimeNow(), entry, postfix, failed, result};
+    thisRun.push_back(record);
     if (model == nullptr) {
         store->Add(record);
         return;
@@ -516,12 +517,30 @@ void THistoryWindow::SetMode(settings::HistoryMode now) {
     // "This session" and "never" neither read nor write the file.
     const std::string place = mode == settings::HistoryMode::kAlways ? filePath : std::string();
     store = std::make_unique<history::HistoryStore>(place);
+    readForRecall = false;
+    // This run's calculations stay listed when only this run is kept.
+    if (mode == settings::HistoryMode::kThisSession) {
+        for (const history::Record& record : thisRun) store->Add(record);
+    }
     if (model == nullptr) return;
     indexWatch->stop();
     if (isVisible()) store->Refresh();
     model->Renew();
     WatchIndex();
     ShowNotice();
+}
+
+std::optional<std::string> THistoryWindow::EntryFromNewest(std::size_t back) {
+    FollowSettings();
+    // Until the window opens, the store holds only this run's records.
+    if (model == nullptr && !readForRecall) {
+        store->Refresh();
+        readForRecall = true;
+    }
+    if (back == 0 || back > store->size()) return std::nullopt;
+    const std::optional<history::Record> record = store->At(store->size() - back);
+    if (!record) return std::nullopt;
+    return record->entry;
 }
 
 void THistoryWindow::FollowSettings() {

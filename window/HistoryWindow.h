@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
     // this session's memory, or nowhere. The list starts again from what
     // the new place holds.
     void SetMode(settings::HistoryMode mode);
+    // The entry of the record `back` rows from the newest (1: the newest),
+    // the file read first if it has not been; nullopt when there are fewer
+    // records or its line can no longer be read. Throws std::bad_alloc.
+    std::optional<std::string> EntryFromNewest(std::size_t back);
 
 signals:
     // Enter or a double click: this entry replaces the calculator's.
@@ -124,5 +129,9 @@ private:
     // again instead.
     bool listedAgain = false;
     bool rewriting = false;
+    // The store was read for a recall before the window first opened.
+    bool readForRecall = false;
+    // The records this run made, in order, for a switch to this run only.
+    std::vector<history::Record> thisRun;
     QByteArray lastGeometry;
 };

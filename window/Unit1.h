@@ -141,11 +141,25 @@ private:
     // an entry to recall.
     void WireHistory();
     void RecordCalculation(const std::string& postfix, const std::string& result, bool failed);
-    // The entry and counters become those of typing `entry` from the start.
-    void RecallEntry(const QString& entry);
+    // The entry and counters become those of typing `entry` from the start;
+    // false when the rules refused it (a box said why).
+    bool RecallEntry(const QString& entry);
+    // Ctrl+Up and Ctrl+Down: the entry of the calculation before or after
+    // the one recalled last, counted from the newest.
+    void WireRecallKeys();
+    void RecallPreviousEntry();
+    void RecallNextEntry();
+    void RecallFromNewest(std::size_t back);
 
     // Menus.
     void WireContextMenus();
+
+    // Undo and redo of the entry's changes: their actions, for the menu.
+    QList<QAction*> WireUndo();
+    void UndoEntry();
+    void RedoEntry();
+    // The entry field shows the entry's text again from `from` on.
+    void ShowEntryFrom(std::size_t from);
 
     // The user's settings: the settings window, and what they change here.
     void WireSettings();
@@ -155,6 +169,8 @@ private:
     void ShowResult();
     // With "Enter calculates", Enter presses "="; true when it did.
     bool PressEqualsForEnter(const QKeyEvent& key);
+    // With "Escape clears", Escape presses "C"; true when it did.
+    bool PressClearForEscape(const QKeyEvent& key);
 
     // The window's own keys, help and About.
     void MakeResizable();
@@ -176,4 +192,7 @@ private:
     QPointer<TSettingsWindow> settingsWindow;
     // The last result as "=" wrote it, 15 significant digits.
     std::string calculatedResult;
+    // Which calculation Ctrl+Up or Ctrl+Down recalled, 1 for the newest;
+    // 0 since the last "=".
+    std::size_t recalledBack = 0;
 };
