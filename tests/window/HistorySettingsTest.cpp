@@ -181,6 +181,36 @@ TEST_F(HistorySettingsTest, TurningItOffAsksWhetherToDeleteTheFile) {
     }
 }
 
+TEST_F(HistorySettingsTest, SwitchingToThisSessionKeepsThisRunsRecordsListed) {
+    struct Case {
+        int line;
+        bool openedBefore;  // the history window was open before the switch
+    };
+    for (const Case& c : {Case{__LINE__, false}, Case{__LINE__, true}}) {
+        SCOPED_TRACE(c.line);
+        WriteHistory(kTwoRecords);
+        Open(Settings{}, Path());
+        ClickButtons("1 + 2 =");
+        if (c.openedBefore) {
+            OpenHistory();
+            EXPECT_EQ(Lines().size(), 3);
+            QApplication::setActiveWindow(form.get());
+        }
+        QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Comma, Qt::ControlModifier);
+        auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+        ASSERT_NE(window, nullptr);
+        const auto question = AnswerNextQuestion(form.get(), QMessageBox::No);
+        window->findChild<QRadioButton*>(QStringLiteral("HistorySession"))->click();
+        window->close();
+        ClickButtons("C 4 + 4 =");
+        OpenHistory();
+        EXPECT_EQ(Lines(), QStringList({"1+2 = 3", "4+4 = 8"}));
+        EXPECT_EQ(ReadHistory().count('\n'), 3) << "the file keeps what it had";
+        form.reset();
+        QFile::remove(Path());
+    }
+}
+
 TEST_F(HistorySettingsTest, NoHistoryOnTheCommandLineStillOverridesAlways) {
     WriteHistory(kTwoRecords);
     Open(Settings{}, QString());
