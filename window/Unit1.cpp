@@ -192,6 +192,7 @@ void TForm1::EditEntry(char command) {
     }
     change.Keep();
     unit1::Edits.Remember(change, Entry);
+    if (!change.TextChanged()) ExplainRefusal(command);
 }
 
 void TForm1::N0Click() { EditEntry('0'); }

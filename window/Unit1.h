@@ -154,6 +154,10 @@ private:
     // Menus.
     void WireContextMenus();
 
+    // With "show why a key did nothing": a tool tip at the entry field and
+    // an announcement say why the rules refused `symbol`.
+    void ExplainRefusal(char symbol);
+
     // Undo and redo of the entry's changes: their actions, for the menu.
     QList<QAction*> WireUndo();
     void UndoEntry();

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <map>
 
 #include "SettingsFixture.h"
@@ -203,6 +204,54 @@ TEST_F(EntryKeysTest, EscapeClearsFromAnyControlOnlyWhenChosen) {
     Press("N7", Qt::Key_Escape);
     Press("InputSec", Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ(Text("InputSec"), "1+2");
+}
+
+TEST_F(EntryKeysTest, ARefusedKeySaysWhyAtTheEntryFieldOnlyWhenChosen) {
+    struct Case {
+        int line;
+        bool explain;
+        const char* buttons;  // clicked from "C"
+        int key;              // then typed, or 0 ...
+        const char* clicked;  // ... this button clicked
+        const char* said;     // the tool tip and what a screen reader hears
+    };
+    const Case cases[] = {
+        {__LINE__, true, "5 *", '-', "", "「-」不能接在「*」後面；負數請輸入 (-3)"},
+        {__LINE__, true, "5 *", 0, "-", "「-」不能接在「*」後面；負數請輸入 (-3)"},
+        {__LINE__, true, "( 5 )", '7', "", "「7」不能接在「)」後面"},
+        {__LINE__, true, "1 . 5", '.', "", "「.」不能輸入：這個數已經有小數點"},
+        {__LINE__, true, "5", 0, ")", "「)」不能輸入：沒有未配對的「(」"},
+        // A key that worked, or a leading zero the rules ignore: no word.
+        {__LINE__, true, "5", '+', "", ""},
+        {__LINE__, true, "", '0', "", ""},
+        // Off, as designed: silent.
+        {__LINE__, false, "5 *", '-', "", ""},
+        {__LINE__, false, "5", 0, ")", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Settings chosen;
+        chosen.explainRefusals = c.explain;
+        Open(chosen);
+        ClickButtons(std::string("C ") + c.buttons);
+        const QString entry = Text("InputSec");
+        QToolTip::hideText();
+        form->findChild<QWidget*>(QStringLiteral("Announcer"))->setAccessibleName({});
+        if (c.key != 0) {
+            QTest::keyClick(Find("InputSec"), static_cast<char>(c.key));
+        } else {
+            ClickButtons(c.clicked);
+        }
+        const QString said = QString::fromUtf8(c.said);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), said);
+        EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("Announcer"))->accessibleName(), said);
+        // Nothing else changed: no box, no field but the tip.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(Text("States"), "");
+        if (!said.isEmpty()) {
+            EXPECT_EQ(Text("InputSec"), entry);
+        }
+    }
 }
 
 }  // namespace
