@@ -95,6 +95,8 @@ private:
     template <class Rewrite>
     void RewriteShowingProgress(Rewrite rewrite);
     bool HasCurrentRow() const;
+    // The store's row of the list's current one (HasCurrentRow()).
+    std::size_t CurrentRow() const;
     void Recall();
     void InsertResult();
     void CopySelected();

@@ -224,7 +224,8 @@ QString HistoryNeverText() {
 }
 
 QString HistoryBeyondBoundText(int keep, std::size_t beyond) {
-    return QStringLiteral("設定只保存最近的 %1 筆：較舊的 %2 筆會在下次刪除紀錄時一併移除。")
+    return QStringLiteral(
+               "設定只保存最近的 %1 筆：只列出這些，較舊的 %2 筆會在下次刪除紀錄時從檔案移除。")
         .arg(keep)
         .arg(static_cast<qulonglong>(beyond));
 }

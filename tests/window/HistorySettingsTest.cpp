@@ -16,6 +16,7 @@
 #include "history/HistoryStore.h"
 #include "window/HistoryExport.h"
 #include "window/HistoryWindow.h"
+#include "window/UserSettings.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -229,12 +230,16 @@ TEST_F(HistorySettingsTest, OlderRecordsBeyondTheBoundGoAtTheNextRewriteAndNotBe
     WriteHistory(five);
     Open(WithHistory(HistoryMode::kAlways, 2), Path());
     OpenHistory();
-    EXPECT_EQ(Lines().size(), 5) << "listed until the next rewrite";
+    // Only the newest two are listed; the file keeps the rest until the
+    // next rewrite, and the window says so.
+    EXPECT_EQ(Lines(), QStringList({"4+0 = 4", "5+0 = 5"}));
     EXPECT_TRUE(Notice().contains(HistoryBeyondBoundText(2, 3))) << Notice().toStdString();
     ClickButtons("6 + 0 =");
     EXPECT_EQ(ReadHistory().count('\n'), 6) << "an append is no rewrite";
+    EXPECT_EQ(Lines(), QStringList({"5+0 = 5", "6+0 = 6"}));
+    EXPECT_TRUE(Notice().contains(HistoryBeyondBoundText(2, 4))) << Notice().toStdString();
     // Deleting the newest: of the rest, the two newest stay.
-    List()->setCurrentIndex(List()->model()->index(5, 0));
+    List()->setCurrentIndex(List()->model()->index(1, 0));
     QTest::keyClick(List(), Qt::Key_Delete);
     EXPECT_EQ(Lines(), QStringList({"4+0 = 4", "5+0 = 5"}));
     const QList<QByteArray> lines = ReadHistory().split('\n');
@@ -242,6 +247,33 @@ TEST_F(HistorySettingsTest, OlderRecordsBeyondTheBoundGoAtTheNextRewriteAndNotBe
     EXPECT_TRUE(lines[0].contains("\t4+0\t"));
     EXPECT_TRUE(lines[1].contains("\t5+0\t"));
     EXPECT_EQ(Notice(), "");
+}
+
+TEST_F(HistorySettingsTest, UnderTheBoundTheListedRowsAreTheOnesRecalledAndCopied) {
+    QByteArray five;
+    for (int i = 1; i <= 5; ++i) {
+        five +=
+            QStringLiteral("2026-12-22T18:50:0%1+08:00\t%1+0\t%1,0,+,\t=\t%1\n").arg(i).toUtf8();
+    }
+    WriteHistory(five);
+    Open(WithHistory(HistoryMode::kAlways, 2), Path());
+    OpenHistory();
+    ASSERT_EQ(Lines(), QStringList({"4+0 = 4", "5+0 = 5"}));
+    List()->setCurrentIndex(List()->model()->index(0, 0));
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_EQ(Text("InputSec"), "4+0");
+    QTest::keyClick(List(), Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(List(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "4+0 = 4\n5+0 = 5");
+    // A new bound lists at once what it keeps; none lists every record.
+    Settings three = WithHistory(HistoryMode::kAlways, 3);
+    form->findChild<UserSettings*>()->Change(three);
+    EXPECT_EQ(Lines(), QStringList({"3+0 = 3", "4+0 = 4", "5+0 = 5"}));
+    form->findChild<UserSettings*>()->Change(Settings{});
+    EXPECT_EQ(Lines().size(), 5);
+    EXPECT_EQ(Notice(), "");
+    EXPECT_EQ(ReadHistory(), five);
 }
 
 TEST_F(HistorySettingsTest, ExportWritesTheListedRecordsWithAHeader) {
