@@ -631,7 +631,8 @@ void THistoryWindow::Export() {
         this, ExportHistoryTitleText(), QDir::home().filePath(ExportHistoryFileName()),
         ExportHistoryFilterText());
     if (target.isEmpty()) return;
-    const QString problem = ExportHistory(*store, target);
+    // Under a bound, the records listed: the older ones are on their way out.
+    const QString problem = ExportHistory(*store, target, model->StoreRow(0));
     if (!problem.isEmpty()) {
         QMessageBox::warning(this, ExportHistoryTitleText(),
                              ExportHistoryFailedText(target, problem));

@@ -266,6 +266,19 @@ TEST_F(HistorySettingsTest, UnderTheBoundTheListedRowsAreTheOnesRecalledAndCopie
     QApplication::clipboard()->clear();
     QTest::keyClick(List(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "4+0 = 4\n5+0 = 5");
+    // An export takes the listed records too.
+    const QString target = dir.filePath(QStringLiteral("匯出.txt"));
+    QTimer::singleShot(0, form.get(), [target] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        dialog->selectFile(target);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::keyClick(List(), Qt::Key_S, Qt::ControlModifier);
+    QFile exported(target);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = five.split('\n');
+    EXPECT_EQ(exported.readAll(), ExportHeaderLine().toUtf8() + lines[3] + '\n' + lines[4] + '\n');
     // A new bound lists at once what it keeps; none lists every record.
     Settings three = WithHistory(HistoryMode::kAlways, 3);
     form->findChild<UserSettings*>()->Change(three);
