@@ -368,6 +368,43 @@ TEST_F(SettingsTest, TheSettingsWindowOpensWithCtrlCommaAndAppliesEachChangeAtOn
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(SettingsTest, AtMostDecimalsAndTheKeyChoicesApplyFromTheSettingsWindowAtOnce) {
+    const LocaleScope locale("C");
+    Calculate("1/3");
+    QTest::keyClick(Find<QWidget>("N3"), Qt::Key_Comma, Qt::ControlModifier);
+    auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+    ASSERT_NE(window, nullptr);
+    auto* count = window->findChild<QSpinBox*>(QStringLiteral("AtMostDecimalsCount"));
+    EXPECT_FALSE(count->isEnabled());
+    EXPECT_EQ(count->value(), 9);
+    EXPECT_EQ(count->maximum(), 15);
+    window->findChild<QRadioButton*>(QStringLiteral("DisplayAtMostDecimals"))->click();
+    EXPECT_TRUE(count->isEnabled());
+    EXPECT_EQ(Text("ResultOutput"), "0.333333333");
+    count->setValue(2);
+    EXPECT_EQ(Text("ResultOutput"), "0.33");
+    Calculate("2*1");
+    EXPECT_EQ(Text("ResultOutput"), "2");
+    // The fixed choice keeps its own count.
+    window->findChild<QRadioButton*>(QStringLiteral("DisplayDecimals"))->click();
+    EXPECT_FALSE(count->isEnabled());
+    EXPECT_EQ(Text("ResultOutput"), "2.00");
+    window->findChild<QRadioButton*>(QStringLiteral("DisplayAtMostDecimals"))->click();
+    window->findChild<QCheckBox*>(QStringLiteral("EscapeClears"))->click();
+    window->findChild<QCheckBox*>(QStringLiteral("ExplainRefusals"))->click();
+    Settings expected;
+    expected.atMostDecimals = true;
+    expected.maxDecimals = 2;
+    expected.escapeClears = true;
+    expected.explainRefusals = true;
+    const settings::LoadedSettings saved = settings::LoadSettings();
+    EXPECT_EQ(saved.problem, "");
+    EXPECT_EQ(saved.settings, expected);
+    window->findChild<QRadioButton*>(QStringLiteral("DisplaySignificant"))->click();
+    EXPECT_FALSE(settings::LoadSettings().settings.atMostDecimals);
+    EXPECT_EQ(settings::LoadSettings().settings.maxDecimals, 2) << "the count is kept";
+}
+
 TEST_F(SettingsTest, EveryChoiceHasItsAltKeyAndANameForScreenReaders) {
     QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Comma, Qt::ControlModifier);
     auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
