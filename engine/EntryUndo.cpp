@@ -6,7 +6,8 @@
 
 namespace calc {
 
-EntryUndo::EntryUndo(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {}
+EntryUndo::EntryUndo(std::size_t limit, std::size_t byteBudget)
+    : limit_(std::max<std::size_t>(limit, 1)), byteBudget_(byteBudget) {}
 
 EntryUndo::Step EntryUndo::StepOf(EntryChange& change, const Entry& entry) {
     Step step;
@@ -24,7 +25,12 @@ EntryUndo::Step EntryUndo::StepOf(EntryChange& change, const Entry& entry) {
         const auto shared =
             std::mismatch(old.begin(), old.end(), entry.text.begin(), entry.text.end());
         step.from = static_cast<std::size_t>(shared.first - old.begin());
-        step.before = old.substr(step.from);
+        // The change holds the old text only to put it back; it is kept.
+        if (step.from == 0) {
+            step.before = std::move(change.text_);
+        } else {
+            step.before = old.substr(step.from);
+        }
     }
     step.after = entry.text.substr(step.from);
     return step;
@@ -35,10 +41,16 @@ void EntryUndo::Remember(EntryChange& change, const Entry& entry) noexcept {
     if (!change.textChanged_ && change.counters_ == entry.counters) return;
     try {
         Step step = StepOf(change, entry);
-        steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
+        while (steps_.size() > done_) {
+            bytes_ -= BytesOf(steps_.back());
+            steps_.pop_back();
+        }
+        bytes_ += BytesOf(step);
         steps_.push_back(std::move(step));
-        if (steps_.size() > limit_) steps_.pop_front();
         done_ = steps_.size();
+        while (steps_.size() > limit_ || (bytes_ > byteBudget_ && steps_.size() > 1)) {
+            DropOldest();
+        }
     } catch (const std::bad_alloc&) {
         Clear();
     }
@@ -69,9 +81,16 @@ std::optional<std::size_t> EntryUndo::Redo(Entry& entry) {
     return step.from;
 }
 
+void EntryUndo::DropOldest() {
+    bytes_ -= BytesOf(steps_.front());
+    steps_.pop_front();
+    done_ -= 1;
+}
+
 void EntryUndo::Clear() noexcept {
     steps_.clear();
     done_ = 0;
+    bytes_ = 0;
 }
 
 }  // namespace calc

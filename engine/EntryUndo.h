@@ -15,11 +15,16 @@ namespace calc {
 // however long the entry is.
 class EntryUndo {
 public:
-    // The number of changes kept when none is given.
+    // The number of changes kept when none is given, and the bytes of text
+    // they may hold: an entry of millions of symbols cleared a hundred times
+    // must not hold a hundred copies.
     static constexpr std::size_t kDefaultLimit = 100;
+    static constexpr std::size_t kDefaultByteBudget = std::size_t{64} << 20;
 
-    // Keeps the last `limit` changes (at least one).
-    explicit EntryUndo(std::size_t limit = kDefaultLimit);
+    // Keeps the last `limit` changes (at least one), fewer when their texts
+    // hold more than `byteBudget` bytes; the newest change is always kept.
+    explicit EntryUndo(std::size_t limit = kDefaultLimit,
+                       std::size_t byteBudget = kDefaultByteBudget);
 
     // Remembers `change`, already kept and made to `entry`, which is now as
     // the change left it, as the newest change to undo; the changes undone
@@ -57,7 +62,13 @@ private:
     static void Apply(Entry& entry, std::size_t from, const std::string& tail,
                       const EntryCounters& counters);
 
+    static std::size_t BytesOf(const Step& step) { return step.before.size() + step.after.size(); }
+    void DropOldest();
+
     std::size_t limit_;
+    std::size_t byteBudget_;
+    // What the steps' texts hold.
+    std::size_t bytes_ = 0;
     std::deque<Step> steps_;
     // The first `done_` steps can be undone, the rest redone.
     std::size_t done_ = 0;

@@ -153,6 +153,34 @@ TEST_F(EntryUndoTest, TheLastHundredChangesAreKept) {
     EXPECT_FALSE(undo.Redo(entry).has_value());
 }
 
+TEST(EntryUndo, LongTextsGiveWayToTheBudgetButTheNewestChangeStays) {
+    calc::Entry entry;
+    calc::EntryUndo undo(100, 1000);
+    const auto paste = [&](std::size_t ones) {
+        const std::u32string typed(ones, U'1');
+        calc::EntryPaste pasted = calc::Paste(entry, typed);
+        pasted.change.Keep();
+        undo.Remember(pasted.change, entry);
+    };
+    paste(400);  // "0" becomes 400 ones: 401 bytes kept
+    paste(400);  // 400 more, after the 400 kept: 400 bytes
+    EXPECT_EQ(undo.UndoSteps(), 2u);
+    paste(400);  // 400 more: over the budget, the oldest goes
+    EXPECT_EQ(undo.UndoSteps(), 2u);
+    EXPECT_TRUE(undo.Undo(entry).has_value());
+    EXPECT_TRUE(undo.Undo(entry).has_value());
+    EXPECT_EQ(entry.text, std::string(400, '1'));
+    EXPECT_FALSE(undo.Undo(entry).has_value());
+    // A change larger than the whole budget is still undone.
+    paste(5000);
+    calc::EntryChange clear = calc::EditEntry(entry, 'C');
+    clear.Keep();
+    undo.Remember(clear, entry);
+    EXPECT_EQ(undo.UndoSteps(), 1u);
+    EXPECT_TRUE(undo.Undo(entry).has_value());
+    EXPECT_EQ(entry.text, std::string(5400, '1'));
+}
+
 TEST_F(EntryUndoTest, UndoSaysWhereTheTextChanged) {
     Do("paste:123");
     Do("4");
