@@ -5,12 +5,18 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "history/DefaultPath.h"
 #include "settings/Settings.h"
 #include "window/HelpWindow.h"
+
+namespace calc {
+class EntryUndo;
+struct Entry;
+}  // namespace calc
 
 class Announcer;
 class QAction;
@@ -162,6 +168,10 @@ private:
     QList<QAction*> WireUndo();
     void UndoEntry();
     void RedoEntry();
+    // Takes one step through the entry's changes, and `back` should the
+    // field fail to show it.
+    using EntryStep = std::optional<std::size_t> (calc::EntryUndo::*)(calc::Entry&);
+    void StepEntry(EntryStep step, EntryStep back);
     // The entry field shows the entry's text again from `from` on.
     void ShowEntryFrom(std::size_t from);
 

@@ -38,25 +38,18 @@ QList<QAction*> TForm1::WireUndo() {
     return {undo, redo};
 }
 
-void TForm1::UndoEntry() {
-    const std::optional<std::size_t> from = unit1::Edits.Undo(Entry);
+void TForm1::UndoEntry() { StepEntry(&calc::EntryUndo::Undo, &calc::EntryUndo::Redo); }
+
+void TForm1::RedoEntry() { StepEntry(&calc::EntryUndo::Redo, &calc::EntryUndo::Undo); }
+
+void TForm1::StepEntry(EntryStep step, EntryStep back) {
+    const std::optional<std::size_t> from = (unit1::Edits.*step)(Entry);
     if (!from) return;
     try {
         ShowEntryFrom(*from);
     } catch (...) {
         // The field could not show it: the entry stays what the field shows.
-        unit1::Edits.Redo(Entry);
-        throw;
-    }
-}
-
-void TForm1::RedoEntry() {
-    const std::optional<std::size_t> from = unit1::Edits.Redo(Entry);
-    if (!from) return;
-    try {
-        ShowEntryFrom(*from);
-    } catch (...) {
-        unit1::Edits.Undo(Entry);
+        (unit1::Edits.*back)(Entry);
         throw;
     }
 }

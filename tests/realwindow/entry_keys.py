@@ -23,6 +23,8 @@ ENTRY = "請輸入算式"
 RESULT = "運算值"
 
 
+# As history.py and settings.py have them; importing history.py would run
+# its own checks first.
 def start():
     process = subprocess.Popen([CALCULATOR])
     window = e2e.find_window("--classname", "^calculator$")

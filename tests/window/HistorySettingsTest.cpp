@@ -28,6 +28,16 @@ constexpr char kTwoRecords[] =
     "2026-12-22T18:50:02+08:00\t(1+2)*3\t1,2,+,,3,*,\t=\t9\n"
     "2026-12-22T18:51:10+08:00\t1/0\t1,0,/,\t!\tFloating point division by zero.\n";
 
+// Five records, "1+0 = 1" to "5+0 = 5", oldest first.
+QByteArray FiveRecords() {
+    QByteArray five;
+    for (int i = 1; i <= 5; ++i) {
+        five +=
+            QStringLiteral("2026-12-22T18:50:0%1+08:00\t%1+0\t%1,0,+,\t=\t%1\n").arg(i).toUtf8();
+    }
+    return five;
+}
+
 class HistorySettingsTest : public FormTest {
 protected:
     void SetUp() override {}
@@ -222,11 +232,7 @@ TEST_F(HistorySettingsTest, NoHistoryOnTheCommandLineStillOverridesAlways) {
 }
 
 TEST_F(HistorySettingsTest, OlderRecordsBeyondTheBoundGoAtTheNextRewriteAndNotBefore) {
-    QByteArray five;
-    for (int i = 1; i <= 5; ++i) {
-        five +=
-            QStringLiteral("2026-12-22T18:50:0%1+08:00\t%1+0\t%1,0,+,\t=\t%1\n").arg(i).toUtf8();
-    }
+    const QByteArray five = FiveRecords();
     WriteHistory(five);
     Open(WithHistory(HistoryMode::kAlways, 2), Path());
     OpenHistory();
@@ -250,11 +256,7 @@ TEST_F(HistorySettingsTest, OlderRecordsBeyondTheBoundGoAtTheNextRewriteAndNotBe
 }
 
 TEST_F(HistorySettingsTest, UnderTheBoundTheListedRowsAreTheOnesRecalledAndCopied) {
-    QByteArray five;
-    for (int i = 1; i <= 5; ++i) {
-        five +=
-            QStringLiteral("2026-12-22T18:50:0%1+08:00\t%1+0\t%1,0,+,\t=\t%1\n").arg(i).toUtf8();
-    }
+    const QByteArray five = FiveRecords();
     WriteHistory(five);
     Open(WithHistory(HistoryMode::kAlways, 2), Path());
     OpenHistory();
