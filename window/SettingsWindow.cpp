@@ -132,6 +132,14 @@ void TSettingsWindow::BuildWidgets() {
           static_cast<QAbstractButton*>(explainRefusals)}) {
         connect(button, &QAbstractButton::toggled, this, &TSettingsWindow::ApplyWidgets);
     }
+    // Tab walks the choices in the order they are shown.
+    const auto inOrder = [](std::initializer_list<QWidget*> widgets) {
+        for (auto it = widgets.begin(); it + 1 != widgets.end(); ++it) {
+            QWidget::setTabOrder(*it, *(it + 1));
+        }
+    };
+    inOrder({decimals, atMostDecimals, maxDecimals, grouping});
+    inOrder({enterCalculates, escapeClears, explainRefusals, alwaysOnTop});
     for (QSpinBox* spin : {keepLastCount, decimals, maxDecimals}) {
         connect(spin, &QSpinBox::valueChanged, this, &TSettingsWindow::ApplyWidgets);
     }

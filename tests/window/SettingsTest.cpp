@@ -405,6 +405,25 @@ TEST_F(SettingsTest, AtMostDecimalsAndTheKeyChoicesApplyFromTheSettingsWindowAtO
     EXPECT_EQ(settings::LoadSettings().settings.maxDecimals, 2) << "the count is kept";
 }
 
+TEST_F(SettingsTest, TabWalksTheChoicesInTheOrderShown) {
+    QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Comma, Qt::ControlModifier);
+    auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+    ASSERT_NE(window, nullptr);
+    const QStringList shown = {
+        "DisplaySignificant",  "DisplayDecimals", "DecimalsCount",   "DisplayAtMostDecimals",
+        "AtMostDecimalsCount", "Grouping",        "EnterCalculates", "EscapeClears",
+        "ExplainRefusals",     "AlwaysOnTop"};
+    QStringList walked;
+    QWidget* widget = window->findChild<QWidget*>(QStringLiteral("DisplaySignificant"));
+    for (int i = 0; i < 100 && walked.size() < shown.size(); ++i) {
+        if (shown.contains(widget->objectName()) && !walked.contains(widget->objectName())) {
+            walked << widget->objectName();
+        }
+        widget = widget->nextInFocusChain();
+    }
+    EXPECT_EQ(walked, shown);
+}
+
 TEST_F(SettingsTest, EveryChoiceHasItsAltKeyAndANameForScreenReaders) {
     QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Comma, Qt::ControlModifier);
     auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
