@@ -27,8 +27,9 @@ public:
                        std::size_t byteBudget = kDefaultByteBudget);
 
     // Remembers `change`, already kept and made to `entry`, which is now as
-    // the change left it, as the newest change to undo; the changes undone
-    // before it can no longer be redone. A refused change, or one that left
+    // the change left it, as the newest change to undo (taking the old text
+    // the change holds); the changes undone before it can no longer be
+    // redone. A refused change, or one that left
     // the text and counters as they were, is not remembered. Never throws:
     // when memory runs out every change is forgotten, so that no undo can
     // put back a text that no longer fits the entry.

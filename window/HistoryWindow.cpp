@@ -569,6 +569,10 @@ std::optional<std::string> THistoryWindow::EntryFromNewest(std::size_t back) {
         readForRecall = true;
     }
     if (back == 0 || back > store->size()) return std::nullopt;
+    // Under a bound, only the records listed.
+    if (const int keep = KeepLast(); keep != 0 && back > static_cast<std::size_t>(keep)) {
+        return std::nullopt;
+    }
     const std::optional<history::Record> record = store->At(store->size() - back);
     if (!record) return std::nullopt;
     return record->entry;

@@ -56,8 +56,8 @@ public:
     // the new place holds.
     void SetMode(settings::HistoryMode mode);
     // The entry of the record `back` rows from the newest (1: the newest),
-    // the file read first if it has not been; nullopt when there are fewer
-    // records or its line can no longer be read. Throws std::bad_alloc.
+    // the file read first if it has not been; nullopt when fewer records are
+    // listed or its line can no longer be read. Throws std::bad_alloc.
     std::optional<std::string> EntryFromNewest(std::size_t back);
 
 signals:

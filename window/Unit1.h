@@ -64,7 +64,9 @@ class TForm1;
 // The window resizes, scrolling when smaller than its layout, and has the
 // application's icon; Ctrl+Q and
 // Ctrl+W close it, F1 opens the help window, and every field's menu offers
-// help and About. Ctrl+, opens the settings window; the settings are read
+// help and About. Ctrl+Z undoes the entry's changes and Ctrl+Shift+Z or
+// Ctrl+Y redoes them; Ctrl+Up and Ctrl+Down recall earlier calculations'
+// entries. Ctrl+, opens the settings window; the settings are read
 // after the first paint and decide how the result shows, what Enter does,
 // whether the windows stay on top and where the history goes.
 class TForm1 : public QWidget {

@@ -281,6 +281,12 @@ TEST_F(HistorySettingsTest, UnderTheBoundTheListedRowsAreTheOnesRecalledAndCopie
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = five.split('\n');
     EXPECT_EQ(exported.readAll(), ExportHeaderLine().toUtf8() + lines[3] + '\n' + lines[4] + '\n');
+    // Ctrl+Up walks the records listed, and no further.
+    QApplication::setActiveWindow(form.get());
+    for (const char* recalled : {"5+0", "4+0", "4+0"}) {
+        QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(Text("InputSec"), recalled);
+    }
     // A new bound lists at once what it keeps; none lists every record.
     Settings three = WithHistory(HistoryMode::kAlways, 3);
     form->findChild<UserSettings*>()->Change(three);
