@@ -19,7 +19,8 @@ struct Settings {
     // 0: every record is kept; N: the newest N are, older ones go at the
     // next rewrite of the file.
     int keepLast = 0;
-    // False: 15 significant digits; true: `decimals` digits after the point.
+    // True: `decimals` digits after the point; false: 15 significant digits,
+    // or at most `maxDecimals` with `atMostDecimals`.
     bool fixedDecimals = false;
     int decimals = 2;
     // The locale's digit grouping in the result field and the history window.
