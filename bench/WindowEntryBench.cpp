@@ -1,9 +1,10 @@
-// What one button press, one "=" and one paste cost in the real window
+// What one button press, one undo or redo, one "=" and one paste cost in the real window
 // (offscreen) as the entry grows from 10 to 10^7 symbols, beside what "="
 // costs the engine alone on the same entries. A press should cost the same
 // at every length; "=" and a paste what the engine's linear work costs.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -133,10 +134,27 @@ void BM_Paste(benchmark::State& state) {
     SetSymbols(state);
 }
 
+// Ctrl+Z and Ctrl+Y in turn after a "+": each undoes or redoes one press,
+// which should cost the same at every length.
+void BM_UndoRedo(benchmark::State& state) {
+    const auto form = WindowWithEntry(state.range(0));
+    Button(*form, "NPlus")->click();
+    QAction* steps[] = {form->findChild<QAction*>(QStringLiteral("UndoEntryAction")),
+                        form->findChild<QAction*>(QStringLiteral("RedoEntryAction"))};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        steps[next]->trigger();
+        next ^= 1;
+        QApplication::processEvents();
+    }
+    SetSymbols(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PastePeakMemory)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Press)->RangeMultiplier(10)->Range(10, 10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedo)->RangeMultiplier(10)->Range(10, 10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Equals)->RangeMultiplier(10)->Range(10, 10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EqualsEngineAlone)
     ->RangeMultiplier(10)

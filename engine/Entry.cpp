@@ -7,7 +7,10 @@
 namespace calc {
 
 EntryChange::EntryChange(Entry* entry, Undo undo) noexcept : entry_(entry), undo_(undo) {
-    if (entry_ == nullptr) return;
+    if (entry_ == nullptr) {
+        refused_ = true;
+        return;
+    }
     counters_ = entry_->counters;
     size_ = entry_->text.size();
     if (size_ != 0) last_ = entry_->text.back();
@@ -21,7 +24,8 @@ EntryChange::EntryChange(EntryChange&& other) noexcept
       last_(other.last_),
       text_(std::move(other.text_)),
       textChanged_(other.textChanged_),
-      changedFrom_(other.changedFrom_) {}
+      changedFrom_(other.changedFrom_),
+      refused_(other.refused_) {}
 
 EntryChange::~EntryChange() {
     if (entry_ != nullptr) PutBack();

@@ -48,6 +48,7 @@ public:
     void Keep() noexcept { entry_ = nullptr; }
 
 private:
+    friend class EntryUndo;
     friend EntryChange EditEntry(Entry& entry, char command);
     friend EntryPaste Paste(Entry& entry, std::u32string_view pasted);
     friend EntryPaste Retype(Entry& entry, std::u32string_view typed);
@@ -75,6 +76,8 @@ private:
     std::string text_;
     bool textChanged_ = false;
     std::size_t changedFrom_ = 0;
+    // The rules refused it: it recorded nothing.
+    bool refused_ = false;
 };
 
 // Applies one entry command (a symbol or command of ApplyEntryCommand) to

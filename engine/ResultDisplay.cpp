@@ -92,18 +92,66 @@ bool IsZero(const Parts& parts) {
     return zero(parts.whole) && zero(parts.fraction);
 }
 
+// Below this decimal exponent a number's 15 digits fit in fixed notation.
+constexpr long kFixedBelowExponent = 15;
+
+// An E notation of a magnitude below 10^15 rewritten in fixed notation, as
+// far as `decimals` digits and the one that rounds them need: "1.04E-17"
+// with 2 becomes "0.00" and "0" to round (a zero), "5E-3" becomes "0.005".
+void MakeFixed(Parts& parts, std::size_t decimals) {
+    if (!parts.scientific || parts.exponent >= kFixedBelowExponent) return;
+    std::string digits = parts.whole + parts.fraction;
+    parts.scientific = false;
+    if (parts.exponent >= 0) {
+        const auto wholeDigits = static_cast<std::size_t>(parts.exponent) + parts.whole.size();
+        if (digits.size() < wholeDigits) digits.resize(wholeDigits, '0');
+        parts.whole = digits.substr(0, wholeDigits);
+        parts.fraction = digits.substr(wholeDigits);
+        return;
+    }
+    parts.whole = "0";
+    // The zeros between the point and the mantissa's first digit.
+    const auto zeros = static_cast<std::size_t>(-parts.exponent) - 1;
+    if (zeros > decimals) {
+        // Not even the rounding digit is reached: a zero at any N.
+        parts.fraction.clear();
+        return;
+    }
+    parts.fraction = std::string(zeros, '0') + digits;
+}
+
 }  // namespace
 
 std::string RoundResultText(const std::string& text, int decimals,
                             const std::string& decimalSeparator) {
     if (!IsResultText(text, decimalSeparator)) return text;
     Parts parts = Split(text, decimalSeparator);
-    RoundFraction(parts, static_cast<std::size_t>(std::max(decimals, 0)));
+    const auto shown = static_cast<std::size_t>(std::max(decimals, 0));
+    MakeFixed(parts, shown);
+    RoundFraction(parts, shown);
     std::string rounded = parts.negative && !IsZero(parts) ? "-" : "";
     rounded += parts.whole;
     if (!parts.fraction.empty()) rounded += decimalSeparator + parts.fraction;
     if (parts.scientific) rounded += "E" + std::to_string(parts.exponent);
     return rounded;
+}
+
+std::string AtMostDecimalsText(const std::string& text, int decimals,
+                               const std::string& decimalSeparator) {
+    if (!IsResultText(text, decimalSeparator) || decimalSeparator.empty()) return text;
+    std::string rounded = RoundResultText(text, decimals, decimalSeparator);
+    const std::size_t e = rounded.find('E');
+    std::string exponent = e == std::string::npos ? std::string() : rounded.substr(e);
+    rounded.resize(rounded.size() - exponent.size());
+    if (rounded.find(decimalSeparator) != std::string::npos) {
+        while (rounded.back() == '0') rounded.pop_back();
+        if (rounded.size() >= decimalSeparator.size() &&
+            rounded.compare(rounded.size() - decimalSeparator.size(), decimalSeparator.size(),
+                            decimalSeparator) == 0) {
+            rounded.resize(rounded.size() - decimalSeparator.size());
+        }
+    }
+    return rounded + exponent;
 }
 
 std::string GroupDigits(const std::string& text, const std::string& decimalSeparator,

@@ -16,15 +16,25 @@ struct DigitGrouping {
 
 // Rounds `text`, a result text as FormatResult writes it ("-12.345",
 // "1.5E-6", with `decimalSeparator` for its point), to exactly `decimals`
-// digits after the point (0 to 10), half away from zero on its decimal
+// digits after the point (0 to 15), half away from zero on its decimal
 // digits: "2.675" gives "2.68" with 2, "2" gives "2.00", "-0.001" gives
-// "0.00" (no minus on a zero). In E notation the digits after the point of
-// the mantissa are rounded and the exponent follows a carry ("9.99E20" with
-// 1 gives "1.0E21"). Any other text (another locale's separator, an error
-// message) comes back as it is. Linear in the text's length. Never throws
-// except std::bad_alloc.
+// "0.00" (no minus on a zero). A magnitude below 10^15 is written in fixed
+// notation whatever its form ("-1.04E-17" gives "0.00", "5E-3" gives
+// "0.01"); a larger one keeps its E notation, the digits after the
+// mantissa's point rounded and the exponent following a carry ("9.99E20"
+// with 1 gives "1.0E21"). Any other text (another locale's separator, an
+// error message) comes back as it is. Linear in the text's length. Never
+// throws except std::bad_alloc.
 std::string RoundResultText(const std::string& text, int decimals,
                             const std::string& decimalSeparator);
+
+// `text` rounded as RoundResultText does, then without the trailing zeros
+// of its digits after the point, nor a point left last ("0.939999999999998"
+// gives "0.94" with 2, "2" gives "2", "1.50E20" gives "1.5E20"). Any other
+// text comes back as it is. Linear in the text's length. Never throws
+// except std::bad_alloc.
+std::string AtMostDecimalsText(const std::string& text, int decimals,
+                               const std::string& decimalSeparator);
 
 // `text`, a result text as RoundResultText or FormatResult writes it, with
 // `groupSeparator` between the groups of its whole part ("1234567.5" gives

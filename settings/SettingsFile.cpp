@@ -27,6 +27,9 @@ constexpr char kAlwaysOnTop[] = "window/alwaysOnTop";
 constexpr char kEnterCalculates[] = "keys/enterCalculates";
 constexpr char kTheme[] = "appearance/theme";
 constexpr char kZoom[] = "appearance/zoom";
+constexpr char kAtMostDecimals[] = "result/atMostDecimals";
+constexpr char kEscapeClears[] = "keys/escapeClears";
+constexpr char kExplainRefusals[] = "keys/explainRefusals";
 
 std::unique_ptr<QSettings> OpenStore() {
     // The default format is the platform's own, unless a test chose INI.
@@ -98,6 +101,13 @@ QString ThemeName(Theme theme) {
     return {};
 }
 
+// How the result is shown, as the file names it.
+QString DisplayName(const Settings& settings) {
+    if (settings.fixedDecimals) return QStringLiteral("decimals");
+    if (settings.atMostDecimals) return QStringLiteral("atMost");
+    return QStringLiteral("significant");
+}
+
 // Reads one value; on a wrong one, names the key in `wrong` and leaves
 // `value` as it was.
 class Reader {
@@ -147,9 +157,13 @@ Settings ReadAll(const QSettings& store, QStringList& wrong) {
         return false;
     });
     reader.ReadInt(kKeepLast, read.keepLast, 0, kMaxKeepLast);
-    reader.Read(kDisplay, read.fixedDecimals, [](const QString& text, bool& out) {
-        if (text != QLatin1String("significant") && text != QLatin1String("decimals")) return false;
-        out = text == QLatin1String("decimals");
+    reader.Read(kDisplay, read, [](const QString& text, Settings& out) {
+        if (text != QLatin1String("significant") && text != QLatin1String("decimals") &&
+            text != QLatin1String("atMost")) {
+            return false;
+        }
+        out.fixedDecimals = text == QLatin1String("decimals");
+        out.atMostDecimals = text == QLatin1String("atMost");
         return true;
     });
     reader.ReadInt(kDecimals, read.decimals, 0, kMaxDecimals);
@@ -167,11 +181,15 @@ Settings ReadAll(const QSettings& store, QStringList& wrong) {
         return false;
     });
     reader.ReadInt(kZoom, read.zoom, kMinZoom, kMaxZoom);
+    reader.ReadInt(kAtMostDecimals, read.maxDecimals, 0, settings::kMaxAtMostDecimals);
+    reader.ReadBool(kEscapeClears, read.escapeClears);
+    reader.ReadBool(kExplainRefusals, read.explainRefusals);
     wrong = reader.Wrong();
-    const QStringList known = {QLatin1String(kHistoryMode),    QLatin1String(kKeepLast),
-                               QLatin1String(kDisplay),        QLatin1String(kDecimals),
-                               QLatin1String(kGrouping),       QLatin1String(kAlwaysOnTop),
-                               QLatin1String(kEnterCalculates)};
+    const QStringList known = {QLatin1String(kHistoryMode),     QLatin1String(kKeepLast),
+                               QLatin1String(kDisplay),         QLatin1String(kDecimals),
+                               QLatin1String(kGrouping),        QLatin1String(kAlwaysOnTop),
+                               QLatin1String(kEnterCalculates), QLatin1String(kAtMostDecimals),
+                               QLatin1String(kEscapeClears),    QLatin1String(kExplainRefusals)};
     const QStringList appearance = {QLatin1String(kTheme), QLatin1String(kZoom)};
     for (const QString& key : store.allKeys()) {
         if (!known.contains(key) && !appearance.contains(key)) wrong << key;
@@ -255,8 +273,9 @@ std::string SaveSettings(const Settings& before, const Settings& after, bool rep
     };
     put(kHistoryMode, HistoryModeName(after.history), after.history != before.history);
     put(kKeepLast, QString::number(after.keepLast), after.keepLast != before.keepLast);
-    put(kDisplay, after.fixedDecimals ? QStringLiteral("decimals") : QStringLiteral("significant"),
-        after.fixedDecimals != before.fixedDecimals);
+    put(kDisplay, DisplayName(after),
+        after.fixedDecimals != before.fixedDecimals ||
+            after.atMostDecimals != before.atMostDecimals);
     put(kDecimals, QString::number(after.decimals), after.decimals != before.decimals);
     put(kGrouping, text(after.grouping), after.grouping != before.grouping);
     put(kAlwaysOnTop, text(after.alwaysOnTop), after.alwaysOnTop != before.alwaysOnTop);
@@ -264,6 +283,11 @@ std::string SaveSettings(const Settings& before, const Settings& after, bool rep
         after.enterCalculates != before.enterCalculates);
     put(kTheme, ThemeName(after.theme), after.theme != before.theme);
     put(kZoom, QString::number(after.zoom), after.zoom != before.zoom);
+    put(kAtMostDecimals, QString::number(after.maxDecimals),
+        after.maxDecimals != before.maxDecimals);
+    put(kEscapeClears, text(after.escapeClears), after.escapeClears != before.escapeClears);
+    put(kExplainRefusals, text(after.explainRefusals),
+        after.explainRefusals != before.explainRefusals);
     store->sync();
     if (store->status() != QSettings::NoError) {
         return "the settings could not be saved in " + SettingsLocation().toStdString();

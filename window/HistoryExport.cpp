@@ -9,11 +9,11 @@ QString ExportHeaderLine() {
     return QStringLiteral("時間\t算式\t後序表示法\t類別\t運算值或錯誤訊息\n");
 }
 
-QString ExportHistory(const history::HistoryStore& store, const QString& path) {
+QString ExportHistory(const history::HistoryStore& store, const QString& path, std::size_t from) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     file.write(ExportHeaderLine().toUtf8());
-    for (std::size_t row = 0; row < store.size(); ++row) {
+    for (std::size_t row = from; row < store.size(); ++row) {
         // A row the file no longer holds as it was is left out.
         const auto record = store.At(row);
         if (!record) continue;

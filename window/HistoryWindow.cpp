@@ -81,6 +81,19 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(rows);
     }
 
+    // With `keep` rows at most, the store's newest `keep` are listed; 0
+    // lists every row.
+    void SetKeep(std::size_t keep) {
+        if (keep == keepLast) return;
+        keepLast = keep;
+        Renew();
+    }
+    // The store's row for a row of the list, and back.
+    std::size_t StoreRow(int row) const { return static_cast<std::size_t>(row) + hidden; }
+    int ListRow(std::size_t storeRow) const {
+        return static_cast<int>(storeRow < hidden ? 0 : storeRow - hidden);
+    }
+
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount()) return {};
         // A screen reader reads the line as its name, and the tooltip's
@@ -90,7 +103,7 @@ public:
             return {};
         }
         try {
-            const Shown& shown = ShownRow(static_cast<std::size_t>(index.row()));
+            const Shown& shown = ShownRow(StoreRow(index.row()));
             const bool line = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
             return line ? shown.line : shown.tip;
         } catch (const std::bad_alloc&) {
@@ -102,21 +115,24 @@ public:
     // Follows the store after it changed: rows added at the end are
     // inserted, anything else lays the list out again.
     void Sync() {
-        if (store->Generation() != generation || store->size() < rows) {
-            beginResetModel();
-            generation = store->Generation();
-            rows = store->size();
-            cache.clear();
-            endResetModel();
-        } else if (store->size() > rows) {
-            beginInsertRows({}, static_cast<int>(rows), static_cast<int>(store->size() - 1));
-            rows = store->size();
+        if (store->Generation() != generation || store->size() < hidden + rows ||
+            HiddenNow() != hidden) {
+            Renew();
+        } else if (store->size() > hidden + rows) {
+            beginInsertRows({}, static_cast<int>(rows),
+                            static_cast<int>(store->size() - hidden - 1));
+            rows = store->size() - hidden;
             endInsertRows();
         }
     }
 
     // `count` rows were inserted into the store before row `first`.
     void Insert(std::size_t first, std::size_t count) {
+        if (HiddenNow() != 0 || hidden != 0) {
+            // Rows came in under the bound: the newest are listed anew.
+            Renew();
+            return;
+        }
         if (count != 0) {
             beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + count - 1));
             rows += count;
@@ -131,7 +147,8 @@ public:
     void Renew() {
         beginResetModel();
         generation = store->Generation();
-        rows = store->size();
+        hidden = HiddenNow();
+        rows = store->size() - hidden;
         cache.clear();
         endResetModel();
     }
@@ -147,6 +164,11 @@ private:
         QString line;
         QString tip;
     };
+
+    // The store's oldest rows beyond the bound, which the list leaves out.
+    std::size_t HiddenNow() const {
+        return keepLast != 0 && store->size() > keepLast ? store->size() - keepLast : 0;
+    }
 
     const Shown& ShownRow(std::size_t row) const {
         if (const auto found = cache.find(row); found != cache.end()) return found->second;
@@ -167,6 +189,9 @@ private:
     const std::unique_ptr<history::HistoryStore>& store;
     std::function<std::string(const history::Record&)> resultShown;
     std::size_t rows = 0;
+    std::size_t keepLast = 0;
+    // The store's rows before the first listed one.
+    std::size_t hidden = 0;
     std::uint64_t generation;
     mutable std::unordered_map<std::size_t, Shown> cache;
 };
@@ -189,6 +214,7 @@ void THistoryWindow::Record(const std::string& entry, const std::string& postfix
     FollowSettings();
     if (mode == settings::HistoryMode::kNever) return;
     const history::Record record{history::LocalTimeNow(), entry, postfix, failed, result};
+    thisRun.push_back(record);
     if (model == nullptr) {
         store->Add(record);
         return;
@@ -285,6 +311,7 @@ void THistoryWindow::BuildWidgets() {
     list = new HistoryListView(this);
     list->setObjectName(QStringLiteral("HistoryList"));
     list->setAccessibleName(HistoryWindowTitle());
+    model->SetKeep(static_cast<std::size_t>(KeepLast()));
     list->setModel(model);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -399,11 +426,10 @@ void THistoryWindow::PlaceBesideMainWindow() {
 std::vector<history::HistoryStore::RowRange> THistoryWindow::SelectedRows() const {
     std::vector<history::HistoryStore::RowRange> rows;
     for (const QItemSelectionRange& range : list->selectionModel()->selection()) {
-        rows.push_back(
-            {static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom())});
+        rows.push_back({model->StoreRow(range.top()), model->StoreRow(range.bottom())});
     }
     if (rows.empty() && HasCurrentRow()) {
-        const auto row = static_cast<std::size_t>(list->currentIndex().row());
+        const std::size_t row = CurrentRow();
         rows.push_back({row, row});
     }
     std::sort(rows.begin(), rows.end(),
@@ -413,16 +439,20 @@ std::vector<history::HistoryStore::RowRange> THistoryWindow::SelectedRows() cons
 
 bool THistoryWindow::HasCurrentRow() const { return list->currentIndex().isValid(); }
 
+std::size_t THistoryWindow::CurrentRow() const {
+    return model->StoreRow(list->currentIndex().row());
+}
+
 void THistoryWindow::Recall() {
     if (!HasCurrentRow()) return;
-    if (const auto record = store->At(static_cast<std::size_t>(list->currentIndex().row()))) {
+    if (const auto record = store->At(CurrentRow())) {
         emit RecallRequested(FromUtf8(record->entry));
     }
 }
 
 void THistoryWindow::InsertResult() {
     if (!HasCurrentRow()) return;
-    if (const auto record = store->At(static_cast<std::size_t>(list->currentIndex().row()))) {
+    if (const auto record = store->At(CurrentRow())) {
         emit InsertRequested(FromUtf8(ResultText(*record, false)));
     }
 }
@@ -491,7 +521,7 @@ void THistoryWindow::ClearAll() {
 }
 
 void THistoryWindow::SelectRow(std::size_t row) {
-    const QModelIndex index = model->index(static_cast<int>(row));
+    const QModelIndex index = model->index(model->ListRow(row));
     list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     list->scrollTo(index);
 }
@@ -500,6 +530,7 @@ void THistoryWindow::UseSettings(const UserSettings& now) {
     settings = &now;
     connect(&now, &UserSettings::Changed, this, [this] {
         if (model == nullptr) return;
+        model->SetKeep(static_cast<std::size_t>(KeepLast()));
         model->ShowAgain();
         ShowNotice();
     });
@@ -516,12 +547,35 @@ void THistoryWindow::SetMode(settings::HistoryMode now) {
     // "This session" and "never" neither read nor write the file.
     const std::string place = mode == settings::HistoryMode::kAlways ? filePath : std::string();
     store = std::make_unique<history::HistoryStore>(place);
+    readForRecall = false;
+    // This run's calculations stay listed when only this run is kept.
+    if (mode == settings::HistoryMode::kThisSession) {
+        for (const history::Record& record : thisRun) store->Add(record);
+    }
     if (model == nullptr) return;
     indexWatch->stop();
     if (isVisible()) store->Refresh();
+    model->SetKeep(static_cast<std::size_t>(KeepLast()));
     model->Renew();
     WatchIndex();
     ShowNotice();
+}
+
+std::optional<std::string> THistoryWindow::EntryFromNewest(std::size_t back) {
+    FollowSettings();
+    // Until the window opens, the store holds only this run's records.
+    if (model == nullptr && !readForRecall) {
+        store->Refresh();
+        readForRecall = true;
+    }
+    if (back == 0 || back > store->size()) return std::nullopt;
+    // Under a bound, only the records listed.
+    if (const int keep = KeepLast(); keep != 0 && back > static_cast<std::size_t>(keep)) {
+        return std::nullopt;
+    }
+    const std::optional<history::Record> record = store->At(store->size() - back);
+    if (!record) return std::nullopt;
+    return record->entry;
 }
 
 void THistoryWindow::FollowSettings() {
@@ -581,7 +635,8 @@ void THistoryWindow::Export() {
         this, ExportHistoryTitleText(), QDir::home().filePath(ExportHistoryFileName()),
         ExportHistoryFilterText());
     if (target.isEmpty()) return;
-    const QString problem = ExportHistory(*store, target);
+    // Under a bound, the records listed: the older ones are on their way out.
+    const QString problem = ExportHistory(*store, target, model->StoreRow(0));
     if (!problem.isEmpty()) {
         QMessageBox::warning(this, ExportHistoryTitleText(),
                              ExportHistoryFailedText(target, problem));

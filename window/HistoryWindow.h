@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
     // this session's memory, or nowhere. The list starts again from what
     // the new place holds.
     void SetMode(settings::HistoryMode mode);
+    // The entry of the record `back` rows from the newest (1: the newest),
+    // the file read first if it has not been; nullopt when fewer records are
+    // listed or its line can no longer be read. Throws std::bad_alloc.
+    std::optional<std::string> EntryFromNewest(std::size_t back);
 
 signals:
     // Enter or a double click: this entry replaces the calculator's.
@@ -90,6 +95,8 @@ private:
     template <class Rewrite>
     void RewriteShowingProgress(Rewrite rewrite);
     bool HasCurrentRow() const;
+    // The store's row of the list's current one (HasCurrentRow()).
+    std::size_t CurrentRow() const;
     void Recall();
     void InsertResult();
     void CopySelected();
@@ -124,5 +131,9 @@ private:
     // again instead.
     bool listedAgain = false;
     bool rewriting = false;
+    // The store was read for a recall before the window first opened.
+    bool readForRecall = false;
+    // The records this run made, in order, for a switch to this run only.
+    std::vector<history::Record> thisRun;
     QByteArray lastGeometry;
 };

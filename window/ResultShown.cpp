@@ -9,8 +9,12 @@ std::string ShownResult(const std::string& result, const settings::Settings& set
                         bool grouped) {
     if (result.empty()) return result;
     const std::string point = QLocale().decimalPoint().toStdString();
-    std::string shown =
-        settings.fixedDecimals ? calc::RoundResultText(result, settings.decimals, point) : result;
+    std::string shown = result;
+    if (settings.fixedDecimals) {
+        shown = calc::RoundResultText(result, settings.decimals, point);
+    } else if (settings.atMostDecimals) {
+        shown = calc::AtMostDecimalsText(result, settings.maxDecimals, point);
+    }
     if (grouped && settings.grouping) {
         shown = calc::GroupDigits(shown, point, LocaleGroupSeparator(), LocaleDigitGrouping());
     }

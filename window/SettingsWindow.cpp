@@ -77,9 +77,18 @@ void TSettingsWindow::BuildWidgets() {
     decimalsRow->addWidget(fixedDecimals);
     decimalsRow->addWidget(decimals);
     decimalsRow->addStretch();
+    atMostDecimals = Named(new QRadioButton(texts.atMostDecimals, result), "DisplayAtMostDecimals");
+    maxDecimals = Named(new QSpinBox(result), "AtMostDecimalsCount");
+    maxDecimals->setRange(0, settings::kMaxAtMostDecimals);
+    maxDecimals->setAccessibleName(texts.atMostDecimals);
+    auto* atMostRow = new QHBoxLayout;
+    atMostRow->addWidget(atMostDecimals);
+    atMostRow->addWidget(maxDecimals);
+    atMostRow->addStretch();
     auto* resultLayout = new QVBoxLayout(result);
     resultLayout->addWidget(significant);
     resultLayout->addLayout(decimalsRow);
+    resultLayout->addLayout(atMostRow);
     resultLayout->addWidget(grouping);
 
     auto* keys = new QGroupBox(texts.keysGroup, this);
@@ -87,6 +96,10 @@ void TSettingsWindow::BuildWidgets() {
     alwaysOnTop = Named(new QCheckBox(texts.alwaysOnTop, keys), "AlwaysOnTop");
     auto* keysLayout = new QVBoxLayout(keys);
     keysLayout->addWidget(enterCalculates);
+    escapeClears = Named(new QCheckBox(texts.escapeClears, keys), "EscapeClears");
+    keysLayout->addWidget(escapeClears);
+    explainRefusals = Named(new QCheckBox(texts.explainRefusals, keys), "ExplainRefusals");
+    keysLayout->addWidget(explainRefusals);
     keysLayout->addWidget(alwaysOnTop);
 
     auto* location = new QLabel(SettingsLocationText(settings::SettingsLocation()), this);
@@ -115,22 +128,34 @@ void TSettingsWindow::BuildWidgets() {
           static_cast<QAbstractButton*>(historyNever), static_cast<QAbstractButton*>(keepLast),
           static_cast<QAbstractButton*>(significant), static_cast<QAbstractButton*>(fixedDecimals),
           static_cast<QAbstractButton*>(grouping), static_cast<QAbstractButton*>(enterCalculates),
-          static_cast<QAbstractButton*>(alwaysOnTop)}) {
+          static_cast<QAbstractButton*>(alwaysOnTop), static_cast<QAbstractButton*>(atMostDecimals),
+          static_cast<QAbstractButton*>(escapeClears),
+          static_cast<QAbstractButton*>(explainRefusals)}) {
         connect(button, &QAbstractButton::toggled, this, &TSettingsWindow::ApplyWidgets);
     }
-    for (QSpinBox* spin : {keepLastCount, decimals}) {
+    // Tab walks the choices in the order they are shown.
+    const auto inOrder = [](std::initializer_list<QWidget*> widgets) {
+        for (auto it = widgets.begin(); it + 1 != widgets.end(); ++it) {
+            QWidget::setTabOrder(*it, *(it + 1));
+        }
+    };
+    inOrder({decimals, atMostDecimals, maxDecimals, grouping});
+    inOrder({enterCalculates, escapeClears, explainRefusals, alwaysOnTop});
+    for (QSpinBox* spin : {keepLastCount, decimals, maxDecimals}) {
         connect(spin, &QSpinBox::valueChanged, this, &TSettingsWindow::ApplyWidgets);
     }
 }
 
 void TSettingsWindow::ShowSettings(const settings::Settings& now) {
     const QSignalBlocker blockers[] = {
-        QSignalBlocker(historyAlways), QSignalBlocker(historySession),
-        QSignalBlocker(historyNever),  QSignalBlocker(keepLast),
-        QSignalBlocker(keepLastCount), QSignalBlocker(significant),
-        QSignalBlocker(fixedDecimals), QSignalBlocker(decimals),
-        QSignalBlocker(grouping),      QSignalBlocker(enterCalculates),
-        QSignalBlocker(alwaysOnTop)};
+        QSignalBlocker(historyAlways),  QSignalBlocker(historySession),
+        QSignalBlocker(historyNever),   QSignalBlocker(keepLast),
+        QSignalBlocker(keepLastCount),  QSignalBlocker(significant),
+        QSignalBlocker(fixedDecimals),  QSignalBlocker(decimals),
+        QSignalBlocker(grouping),       QSignalBlocker(enterCalculates),
+        QSignalBlocker(alwaysOnTop),    QSignalBlocker(atMostDecimals),
+        QSignalBlocker(maxDecimals),    QSignalBlocker(escapeClears),
+        QSignalBlocker(explainRefusals)};
     historyAlways->setChecked(now.history == settings::HistoryMode::kAlways);
     historySession->setChecked(now.history == settings::HistoryMode::kThisSession);
     historyNever->setChecked(now.history == settings::HistoryMode::kNever);
@@ -138,7 +163,7 @@ void TSettingsWindow::ShowSettings(const settings::Settings& now) {
     keepLastCount->setValue(now.keepLast != 0 ? now.keepLast : 1000);
     keepLastCount->setEnabled(now.keepLast != 0 && now.history == settings::HistoryMode::kAlways);
     keepLast->setEnabled(now.history == settings::HistoryMode::kAlways);
-    significant->setChecked(!now.fixedDecimals);
+    significant->setChecked(!now.fixedDecimals && !now.atMostDecimals);
     fixedDecimals->setChecked(now.fixedDecimals);
     decimals->setValue(now.decimals);
     decimals->setEnabled(now.fixedDecimals);
@@ -146,6 +171,11 @@ void TSettingsWindow::ShowSettings(const settings::Settings& now) {
     enterCalculates->setChecked(now.enterCalculates);
     alwaysOnTop->setChecked(now.alwaysOnTop);
     ShowAppearance(now);
+    atMostDecimals->setChecked(!now.fixedDecimals && now.atMostDecimals);
+    maxDecimals->setValue(now.maxDecimals);
+    maxDecimals->setEnabled(!now.fixedDecimals && now.atMostDecimals);
+    escapeClears->setChecked(now.escapeClears);
+    explainRefusals->setChecked(now.explainRefusals);
 }
 
 settings::Settings TSettingsWindow::FromWidgets() const {
@@ -159,6 +189,10 @@ settings::Settings TSettingsWindow::FromWidgets() const {
     chosen.grouping = grouping->isChecked();
     chosen.enterCalculates = enterCalculates->isChecked();
     chosen.alwaysOnTop = alwaysOnTop->isChecked();
+    chosen.atMostDecimals = atMostDecimals->isChecked();
+    chosen.maxDecimals = maxDecimals->value();
+    chosen.escapeClears = escapeClears->isChecked();
+    chosen.explainRefusals = explainRefusals->isChecked();
     return chosen;
 }
 
@@ -170,6 +204,9 @@ void TSettingsWindow::ApplyWidgets() {
         return;
     }
     if (!ReadAppearance(chosen)) return;
+    if (!significant->isChecked() && !fixedDecimals->isChecked() && !atMostDecimals->isChecked()) {
+        return;
+    }
     const bool wasSaved = settings_.Current().history == settings::HistoryMode::kAlways;
     const bool saved = settings_.Change(chosen);
     if (!saved) notSaved->setText(SettingsNotSavedText(settings::SettingsLocation()));

@@ -53,4 +53,8 @@ private:
     QRadioButton* themeDark = nullptr;
     QRadioButton* themeHighContrast = nullptr;
     QSpinBox* zoom = nullptr;
+    QRadioButton* atMostDecimals = nullptr;
+    QSpinBox* maxDecimals = nullptr;
+    QCheckBox* escapeClears = nullptr;
+    QCheckBox* explainRefusals = nullptr;
 };

@@ -29,6 +29,7 @@
 
 namespace unit1 {
 calc::Entry Entry;
+calc::EntryUndo Edits;
 }  // namespace unit1
 
 using unit1::Entry;
@@ -94,6 +95,7 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     WireAppearance();
     WireContextMenus();
     WireWindowKeys();
+    WireRecallKeys();
     KeepEntryUnselectedOnFocus();
     FormCreate();
 }
@@ -104,6 +106,7 @@ void TForm1::FormCreate() {
     // A fresh window starts from the start state, also when it is not the
     // first one the process makes.
     Entry = calc::Entry{};
+    unit1::Edits.Clear();
     ui->InputSec->setText(FromAscii(Entry.text));
     ui->InputSec->setFocus();
 }
@@ -190,6 +193,8 @@ void TForm1::EditEntry(char command) {
         ui->InputSec->ReplaceTail(static_cast<qsizetype>(from), FromAscii(Entry.text.substr(from)));
     }
     change.Keep();
+    unit1::Edits.Remember(change, Entry);
+    if (!change.TextChanged()) ExplainRefusal(command);
 }
 
 void TForm1::N0Click() { EditEntry('0'); }
@@ -291,6 +296,7 @@ void TForm1::WireContextMenus() {
                     CopyResultHelpText(), this);
     connect(copyResult, &QAction::triggered, this, [this] { Run(&TForm1::CopyResult); });
     AddToContextMenu(*ui->InputSec, paste);
+    for (QAction* action : WireUndo()) AddToContextMenu(*ui->InputSec, action);
     AddToContextMenu(*ui->ResultOutput, copyResult);
     auto* separator = new QAction(this);
     separator->setSeparator(true);

@@ -5,12 +5,18 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "history/DefaultPath.h"
 #include "settings/Settings.h"
 #include "window/HelpWindow.h"
+
+namespace calc {
+class EntryUndo;
+struct Entry;
+}  // namespace calc
 
 class Announcer;
 class LayoutZoom;
@@ -59,7 +65,9 @@ class TForm1;
 // The window resizes, scrolling when smaller than its layout, and has the
 // application's icon; Ctrl+Q and
 // Ctrl+W close it, F1 opens the help window, and every field's menu offers
-// help and About. Ctrl+, opens the settings window; the settings are read
+// help and About. Ctrl+Z undoes the entry's changes and Ctrl+Shift+Z or
+// Ctrl+Y redoes them; Ctrl+Up and Ctrl+Down recall earlier calculations'
+// entries. Ctrl+, opens the settings window; the settings are read
 // after the first paint and decide how the result shows, what Enter does,
 // whether the windows stay on top and where the history goes, and the
 // windows' colours and zoom; Ctrl+=, Ctrl+- and Ctrl+0 zoom the window.
@@ -143,11 +151,33 @@ private:
     // an entry to recall.
     void WireHistory();
     void RecordCalculation(const std::string& postfix, const std::string& result, bool failed);
-    // The entry and counters become those of typing `entry` from the start.
-    void RecallEntry(const QString& entry);
+    // The entry and counters become those of typing `entry` from the start;
+    // false when the rules refused it (a box said why).
+    bool RecallEntry(const QString& entry);
+    // Ctrl+Up and Ctrl+Down: the entry of the calculation before or after
+    // the one recalled last, counted from the newest.
+    void WireRecallKeys();
+    void RecallPreviousEntry();
+    void RecallNextEntry();
+    void RecallFromNewest(std::size_t back);
 
     // Menus.
     void WireContextMenus();
+
+    // With "show why a key did nothing": a tool tip at the entry field and
+    // an announcement say why the rules refused `symbol`.
+    void ExplainRefusal(char symbol);
+
+    // Undo and redo of the entry's changes: their actions, for the menu.
+    QList<QAction*> WireUndo();
+    void UndoEntry();
+    void RedoEntry();
+    // Takes one step through the entry's changes, and `back` should the
+    // field fail to show it.
+    using EntryStep = std::optional<std::size_t> (calc::EntryUndo::*)(calc::Entry&);
+    void StepEntry(EntryStep step, EntryStep back);
+    // The entry field shows the entry's text again from `from` on.
+    void ShowEntryFrom(std::size_t from);
 
     // The user's settings: the settings window, and what they change here.
     void WireSettings();
@@ -160,6 +190,8 @@ private:
     void ApplyAppearance(const settings::Settings& now);
     // With "Enter calculates", Enter presses "="; true when it did.
     bool PressEqualsForEnter(const QKeyEvent& key);
+    // With "Escape clears", Escape presses "C"; true when it did.
+    bool PressClearForEscape(const QKeyEvent& key);
 
     // The window's own keys, help and About.
     void MakeResizable();
@@ -182,4 +214,7 @@ private:
     std::unique_ptr<LayoutZoom> layoutZoom;
     // The last result as "=" wrote it, 15 significant digits.
     std::string calculatedResult;
+    // Which calculation Ctrl+Up or Ctrl+Down recalled, 1 for the newest;
+    // 0 since the last "=".
+    std::size_t recalledBack = 0;
 };

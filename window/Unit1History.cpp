@@ -30,17 +30,20 @@ void TForm1::WireHistory() {
 
 void TForm1::RecordCalculation(const std::string& postfix, const std::string& result, bool failed) {
     historyWindow->Record(Entry.text, postfix, result, failed);
+    recalledBack = 0;
 }
 
-void TForm1::RecallEntry(const QString& entry) {
+bool TForm1::RecallEntry(const QString& entry) {
     // Typed from the start state under the same rules, so the counters come
     // out as typing would leave them.
     calc::EntryPaste recalled = calc::Retype(Entry, entry.toStdU32String());
     if (recalled.refusal) {
         ShowApplicationWarning(this, PasteRefusalText(*recalled.refusal));
-        return;
+        return false;
     }
     // Running out of memory while the field takes the text undoes the recall.
     ui->InputSec->setText(FromAscii(Entry.text));
     recalled.change.Keep();
+    unit1::Edits.Remember(recalled.change, Entry);
+    return true;
 }

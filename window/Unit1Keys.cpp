@@ -34,7 +34,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto& key = *static_cast<QKeyEvent*>(event);
         // Enter as "=" is not passed on: the focused button is not pressed too.
-        if (PressEqualsForEnter(key)) return true;
+        if (PressEqualsForEnter(key) || PressClearForEscape(key)) return true;
         if (!CopyOrPaste(watched, key)) {
             if (watched == ui->InputSec) {
                 InputSecKeyPress(watched, key);
@@ -52,7 +52,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::keyPressEvent(QKeyEvent* event) {
     // Keys reach the window itself only when no control has the focus;
     // otherwise the control already routed them on their way up.
-    if (focusWidget() == nullptr && !PressEqualsForEnter(*event) && !CopyOrPaste(this, *event)) {
+    if (focusWidget() == nullptr && !PressEqualsForEnter(*event) && !PressClearForEscape(*event) &&
+        !CopyOrPaste(this, *event)) {
         FormKeyPress(this, *event);
     }
     QWidget::keyPressEvent(event);

@@ -94,6 +94,7 @@ void TForm1::PasteText(const QString& pasted) {
     // memory on the way undoes the paste.
     if (paste.change.TextChanged()) ui->InputSec->setText(FromAscii(Entry.text));
     paste.change.Keep();
+    unit1::Edits.Remember(paste.change, Entry);
     if (paste.calculate) ui->NCaculate->click();
 }
 

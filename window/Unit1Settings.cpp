@@ -98,3 +98,10 @@ bool TForm1::PressEqualsForEnter(const QKeyEvent& key) {
     ui->NCaculate->click();
     return true;
 }
+
+bool TForm1::PressClearForEscape(const QKeyEvent& key) {
+    if (!userSettings->Current().escapeClears) return false;
+    if (key.key() != Qt::Key_Escape || key.modifiers() != Qt::NoModifier) return false;
+    ui->NClearAll->click();
+    return true;
+}

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Entry.h"
+#include "engine/EntryUndo.h"
 #include "window/Unit1.h"
 
 namespace unit1 {
@@ -18,6 +19,9 @@ namespace unit1 {
 // FormCreate change it. Its text is always what InputSec shows: a press then
 // costs no conversion of the whole text, and "=" never reads it back.
 extern calc::Entry Entry;
+// The entry's last changes, to undo and redo; every change of the entry
+// above is remembered here, or these are cleared.
+extern calc::EntryUndo Edits;
 
 // The engine's texts are ASCII, apart from the result's decimal separator.
 inline QString FromAscii(const std::string& text) {

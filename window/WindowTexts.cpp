@@ -190,6 +190,9 @@ const SettingsTexts& SettingsWindowTexts() {
         QStringLiteral("Enter 鍵計算，如同按「=」(&E)"),
         QStringLiteral("視窗置頂(&T)"),
         QStringLiteral("關閉"),
+        QStringLiteral("最多 N 位小數(&M)"),
+        QStringLiteral("Esc 鍵清除，如同按「C」(&C)"),
+        QStringLiteral("說明按鍵為何沒有作用(&W)"),
     };
     return texts;
 }
@@ -221,7 +224,8 @@ QString HistoryNeverText() {
 }
 
 QString HistoryBeyondBoundText(int keep, std::size_t beyond) {
-    return QStringLiteral("設定只保存最近的 %1 筆：較舊的 %2 筆會在下次刪除紀錄時一併移除。")
+    return QStringLiteral(
+               "設定只保存最近的 %1 筆：只列出這些，較舊的 %2 筆會在下次刪除紀錄時從檔案移除。")
         .arg(keep)
         .arg(static_cast<qulonglong>(beyond));
 }

@@ -110,6 +110,7 @@ struct SettingsTexts {
     QString resultGroup, significant, decimals, grouping;
     QString keysGroup, enterCalculates, alwaysOnTop;
     QString close;
+    QString atMostDecimals, escapeClears, explainRefusals;
 };
 const SettingsTexts& SettingsWindowTexts();
 // Where the settings are kept, and that a change could not be saved there.

@@ -47,12 +47,30 @@ TEST(RoundResultText, HalfAwayFromZeroOnTheShownDigits) {
         // The locale's separator.
         {__LINE__, "2,675", 2, ",", "2,68"},
         {__LINE__, "1234,5", 0, ",", "1235"},
-        // E notation stays, with N digits after the mantissa's point.
-        {__LINE__, "1.5E-6", 2, ".", "1.50E-6"},
-        {__LINE__, "1.5E-6", 0, ".", "2E-6"},
+        // Below 10^15 the number is written in fixed notation, so a residue
+        // rounds to zero and a small number to its N digits.
+        {__LINE__, "-1.04E-17", 2, ".", "0.00"},
+        {__LINE__, "1.04E-17", 15, ".", "0.000000000000000"},
+        {__LINE__, "1.5E-6", 2, ".", "0.00"},
+        {__LINE__, "1.5E-6", 0, ".", "0"},
+        {__LINE__, "-1.5E-6", 6, ".", "-0.000002"},
+        {__LINE__, "-1.5E-6", 5, ".", "0.00000"},
+        {__LINE__, "1.23456789012345E-5", 10, ".", "0.0000123457"},
+        {__LINE__, "1.23456789012345E-5", 15, ".", "0.000012345678901"},
+        {__LINE__, "9.96E-5", 1, ".", "0.0"},
+        {__LINE__, "9.96E-5", 4, ".", "0.0001"},
+        {__LINE__, "5E-5", 4, ".", "0.0001"},
+        {__LINE__, "4.9999E-5", 4, ".", "0.0000"},
+        {__LINE__, "-5E-5", 4, ".", "-0.0001"},
+        {__LINE__, "9.5E-5", 3, ".", "0.000"},
+        {__LINE__, "3,33333333333333E-7", 2, ",", "0,00"},
+        {__LINE__, "1E-4000", 15, ".", "0.000000000000000"},
+        {__LINE__, "1.5E3", 2, ".", "1500.00"},
+        {__LINE__, "9.99999999999999E14", 0, ".", "999999999999999"},
+        // From 10^15 on, E notation stays, with N digits after the
+        // mantissa's point.
         {__LINE__, "-1.23456789012345E20", 3, ".", "-1.235E20"},
         {__LINE__, "9.999E20", 2, ".", "1.00E21"},
-        {__LINE__, "9.96E-5", 1, ".", "1.0E-4"},
         {__LINE__, "1E15", 2, ".", "1.00E15"},
         {__LINE__, "4,5E300", 0, ",", "5E300"},
         // No result text of this locale: left as it is.
@@ -80,12 +98,52 @@ TEST(RoundResultText, RoundsWhatEqualsShows) {
         {__LINE__, "1/3", "0.333333333333333", "0.33"},
         {__LINE__, "2.675", "2.675", "2.68"},
         {__LINE__, "0.1+0.2", "0.3", "0.30"},
+        {__LINE__, "504.99-375-35-5-30-59.99", "-1.04083408558608E-17", "0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string shown = calc::ResultOfPostfix(calc::PostfixOfEntry(c.entry), ".");
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(calc::RoundResultText(shown, 2, "."), c.rounded);
+    }
+}
+
+TEST(AtMostDecimalsText, RoundsThenDropsTrailingZeros) {
+    struct Case {
+        int line;
+        const char* text;
+        int decimals;
+        const char* separator;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {__LINE__, "0.939999999999998", 2, ".", "0.94"},
+        {__LINE__, "0.939999999999998", 9, ".", "0.94"},
+        {__LINE__, "0.939999999999998", 15, ".", "0.939999999999998"},
+        {__LINE__, "0.333333333333333", 9, ".", "0.333333333"},
+        {__LINE__, "0.666666666666667", 9, ".", "0.666666667"},
+        {__LINE__, "2", 9, ".", "2"},
+        {__LINE__, "100", 2, ".", "100"},
+        {__LINE__, "2.5", 2, ".", "2.5"},
+        {__LINE__, "2.675", 2, ".", "2.68"},
+        {__LINE__, "2.5", 0, ".", "3"},
+        {__LINE__, "9.995", 2, ".", "10"},
+        {__LINE__, "-0.001", 2, ".", "0"},
+        {__LINE__, "-1.04E-17", 2, ".", "0"},
+        {__LINE__, "-1.5E-6", 9, ".", "-0.0000015"},
+        {__LINE__, "1.5E-6", 6, ".", "0.000002"},
+        {__LINE__, "1.5E-6", 5, ".", "0"},
+        {__LINE__, "-2,50", 2, ",", "-2,5"},
+        {__LINE__, "1234,001", 2, ",", "1234"},
+        {__LINE__, "1.5E20", 9, ".", "1.5E20"},
+        {__LINE__, "9.9999E20", 2, ".", "1E21"},
+        {__LINE__, "1234567,891", 2, ".", "1234567,891"},
+        {__LINE__, "Floating point division by zero.", 2, ".", "Floating point division by zero."},
+        {__LINE__, "", 2, ".", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(calc::AtMostDecimalsText(c.text, c.decimals, c.separator), c.shown);
     }
 }
 

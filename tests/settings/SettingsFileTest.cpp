@@ -58,6 +58,9 @@ protected:
         s.enterCalculates = true;
         s.theme = settings::Theme::kHighContrast;
         s.zoom = 175;
+        s.maxDecimals = 15;
+        s.escapeClears = true;
+        s.explainRefusals = true;
         return s;
     }
 };
@@ -115,6 +118,57 @@ TEST_F(SettingsFileTest, ThemesAndZoomsAreReadByTheirNames) {
     }
 }
 
+TEST_F(SettingsFileTest, TheResultChoicesAndKeyChoicesAreReadAsWritten) {
+    const auto with = [](auto change) {
+        Settings s;
+        change(s);
+        return s;
+    };
+    struct Case {
+        int line;
+        QByteArray bytes;
+        Settings read;
+    };
+    const Case cases[] = {
+        // Files of earlier versions read as they did.
+        {__LINE__, "[result]\ndisplay=significant\n", Settings{}},
+        {__LINE__, "[result]\ndisplay=decimals\ndecimals=3\n", with([](Settings& s) {
+             s.fixedDecimals = true;
+             s.decimals = 3;
+         })},
+        // The third choice keeps its own count, 9 until one is chosen.
+        {__LINE__, "[result]\ndisplay=atMost\n",
+         with([](Settings& s) { s.atMostDecimals = true; })},
+        {__LINE__, "[result]\natMostDecimals=15\ndisplay=atMost\n", with([](Settings& s) {
+             s.atMostDecimals = true;
+             s.maxDecimals = 15;
+         })},
+        {__LINE__, "[result]\natMostDecimals=0\ndisplay=decimals\n", with([](Settings& s) {
+             s.fixedDecimals = true;
+             s.maxDecimals = 0;
+         })},
+        {__LINE__, "[keys]\nescapeClears=true\n", with([](Settings& s) { s.escapeClears = true; })},
+        {__LINE__, "[keys]\nexplainRefusals=true\nescapeClears=false\n",
+         with([](Settings& s) { s.explainRefusals = true; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Write(c.bytes);
+        const settings::LoadedSettings loaded = settings::LoadSettings();
+        EXPECT_EQ(loaded.problem, "");
+        EXPECT_EQ(loaded.settings, c.read);
+        QDir(Folder()).removeRecursively();
+    }
+    // Saved, the choice is named; the count goes with it.
+    const Settings atMost = with([](Settings& s) {
+        s.atMostDecimals = true;
+        s.maxDecimals = 2;
+    });
+    ASSERT_EQ(settings::SaveSettings(Settings{}, atMost, false), "");
+    EXPECT_EQ(Read(), "[result]\natMostDecimals=2\ndisplay=atMost\n");
+    EXPECT_EQ(settings::LoadSettings().settings, atMost);
+}
+
 TEST_F(SettingsFileTest, ADamagedFileIsTheDefaultsOneLineAndLeftAsItWas) {
     struct Case {
         int line;
@@ -136,6 +190,9 @@ TEST_F(SettingsFileTest, ADamagedFileIsTheDefaultsOneLineAndLeftAsItWas) {
         {__LINE__, "[appearance]\nzoom=99\n", "appearance/zoom"},
         {__LINE__, "[appearance]\nzoom=201\n", "appearance/zoom"},
         {__LINE__, "[appearance]\nzoom=150%\n", "appearance/zoom"},
+        {__LINE__, "[result]\natMostDecimals=16\n", "result/atMostDecimals"},
+        {__LINE__, "[result]\ndisplay=atmost\n", "result/display"},
+        {__LINE__, "[keys]\nescapeClears=on\n", "keys/escapeClears"},
         // One wrong entry makes the whole file suspect: the good ones too
         // give way to the defaults.
         {__LINE__, "[result]\ngrouping=true\ndecimals=99\n", "result/decimals"},

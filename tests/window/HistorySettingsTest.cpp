@@ -16,6 +16,7 @@
 #include "history/HistoryStore.h"
 #include "window/HistoryExport.h"
 #include "window/HistoryWindow.h"
+#include "window/UserSettings.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -26,6 +27,16 @@ using settings::Settings;
 constexpr char kTwoRecords[] =
     "2026-12-22T18:50:02+08:00\t(1+2)*3\t1,2,+,,3,*,\t=\t9\n"
     "2026-12-22T18:51:10+08:00\t1/0\t1,0,/,\t!\tFloating point division by zero.\n";
+
+// Five records, "1+0 = 1" to "5+0 = 5", oldest first.
+QByteArray FiveRecords() {
+    QByteArray five;
+    for (int i = 1; i <= 5; ++i) {
+        five +=
+            QStringLiteral("2026-12-22T18:50:0%1+08:00\t%1+0\t%1,0,+,\t=\t%1\n").arg(i).toUtf8();
+    }
+    return five;
+}
 
 class HistorySettingsTest : public FormTest {
 protected:
@@ -181,6 +192,36 @@ TEST_F(HistorySettingsTest, TurningItOffAsksWhetherToDeleteTheFile) {
     }
 }
 
+TEST_F(HistorySettingsTest, SwitchingToThisSessionKeepsThisRunsRecordsListed) {
+    struct Case {
+        int line;
+        bool openedBefore;  // the history window was open before the switch
+    };
+    for (const Case& c : {Case{__LINE__, false}, Case{__LINE__, true}}) {
+        SCOPED_TRACE(c.line);
+        WriteHistory(kTwoRecords);
+        Open(Settings{}, Path());
+        ClickButtons("1 + 2 =");
+        if (c.openedBefore) {
+            OpenHistory();
+            EXPECT_EQ(Lines().size(), 3);
+            QApplication::setActiveWindow(form.get());
+        }
+        QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Comma, Qt::ControlModifier);
+        auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+        ASSERT_NE(window, nullptr);
+        const auto question = AnswerNextQuestion(form.get(), QMessageBox::No);
+        window->findChild<QRadioButton*>(QStringLiteral("HistorySession"))->click();
+        window->close();
+        ClickButtons("C 4 + 4 =");
+        OpenHistory();
+        EXPECT_EQ(Lines(), QStringList({"1+2 = 3", "4+4 = 8"}));
+        EXPECT_EQ(ReadHistory().count('\n'), 3) << "the file keeps what it had";
+        form.reset();
+        QFile::remove(Path());
+    }
+}
+
 TEST_F(HistorySettingsTest, NoHistoryOnTheCommandLineStillOverridesAlways) {
     WriteHistory(kTwoRecords);
     Open(Settings{}, QString());
@@ -191,20 +232,20 @@ TEST_F(HistorySettingsTest, NoHistoryOnTheCommandLineStillOverridesAlways) {
 }
 
 TEST_F(HistorySettingsTest, OlderRecordsBeyondTheBoundGoAtTheNextRewriteAndNotBefore) {
-    QByteArray five;
-    for (int i = 1; i <= 5; ++i) {
-        five +=
-            QStringLiteral("2026-12-22T18:50:0%1+08:00\t%1+0\t%1,0,+,\t=\t%1\n").arg(i).toUtf8();
-    }
+    const QByteArray five = FiveRecords();
     WriteHistory(five);
     Open(WithHistory(HistoryMode::kAlways, 2), Path());
     OpenHistory();
-    EXPECT_EQ(Lines().size(), 5) << "listed until the next rewrite";
+    // Only the newest two are listed; the file keeps the rest until the
+    // next rewrite, and the window says so.
+    EXPECT_EQ(Lines(), QStringList({"4+0 = 4", "5+0 = 5"}));
     EXPECT_TRUE(Notice().contains(HistoryBeyondBoundText(2, 3))) << Notice().toStdString();
     ClickButtons("6 + 0 =");
     EXPECT_EQ(ReadHistory().count('\n'), 6) << "an append is no rewrite";
+    EXPECT_EQ(Lines(), QStringList({"5+0 = 5", "6+0 = 6"}));
+    EXPECT_TRUE(Notice().contains(HistoryBeyondBoundText(2, 4))) << Notice().toStdString();
     // Deleting the newest: of the rest, the two newest stay.
-    List()->setCurrentIndex(List()->model()->index(5, 0));
+    List()->setCurrentIndex(List()->model()->index(1, 0));
     QTest::keyClick(List(), Qt::Key_Delete);
     EXPECT_EQ(Lines(), QStringList({"4+0 = 4", "5+0 = 5"}));
     const QList<QByteArray> lines = ReadHistory().split('\n');
@@ -212,6 +253,48 @@ TEST_F(HistorySettingsTest, OlderRecordsBeyondTheBoundGoAtTheNextRewriteAndNotBe
     EXPECT_TRUE(lines[0].contains("\t4+0\t"));
     EXPECT_TRUE(lines[1].contains("\t5+0\t"));
     EXPECT_EQ(Notice(), "");
+}
+
+TEST_F(HistorySettingsTest, UnderTheBoundTheListedRowsAreTheOnesRecalledAndCopied) {
+    const QByteArray five = FiveRecords();
+    WriteHistory(five);
+    Open(WithHistory(HistoryMode::kAlways, 2), Path());
+    OpenHistory();
+    ASSERT_EQ(Lines(), QStringList({"4+0 = 4", "5+0 = 5"}));
+    List()->setCurrentIndex(List()->model()->index(0, 0));
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_EQ(Text("InputSec"), "4+0");
+    QTest::keyClick(List(), Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(List(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "4+0 = 4\n5+0 = 5");
+    // An export takes the listed records too.
+    const QString target = dir.filePath(QStringLiteral("匯出.txt"));
+    QTimer::singleShot(0, form.get(), [target] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        dialog->selectFile(target);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::keyClick(List(), Qt::Key_S, Qt::ControlModifier);
+    QFile exported(target);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = five.split('\n');
+    EXPECT_EQ(exported.readAll(), ExportHeaderLine().toUtf8() + lines[3] + '\n' + lines[4] + '\n');
+    // Ctrl+Up walks the records listed, and no further.
+    QApplication::setActiveWindow(form.get());
+    for (const char* recalled : {"5+0", "4+0", "4+0"}) {
+        QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(Text("InputSec"), recalled);
+    }
+    // A new bound lists at once what it keeps; none lists every record.
+    Settings three = WithHistory(HistoryMode::kAlways, 3);
+    form->findChild<UserSettings*>()->Change(three);
+    EXPECT_EQ(Lines(), QStringList({"3+0 = 3", "4+0 = 4", "5+0 = 5"}));
+    form->findChild<UserSettings*>()->Change(Settings{});
+    EXPECT_EQ(Lines().size(), 5);
+    EXPECT_EQ(Notice(), "");
+    EXPECT_EQ(ReadHistory(), five);
 }
 
 TEST_F(HistorySettingsTest, ExportWritesTheListedRecordsWithAHeader) {

@@ -94,7 +94,8 @@ TEST_F(LongFieldWindowTest, MenusHoldTheStandardItemsAndTheWindowsOwn) {
     const QStringList windows = {HistoryActionText(), SettingsActionText(),
                                  AlwaysOnTopActionText()};
     const QStringList helpAndAbout = {"-", "說明", "關於"};
-    EXPECT_EQ(MenuOf("InputSec"), standard + QStringList({"-", "貼上"}) + windows + helpAndAbout);
+    EXPECT_EQ(MenuOf("InputSec"),
+              standard + QStringList({"-", "貼上", "復原", "重做"}) + windows + helpAndAbout);
     EXPECT_EQ(MenuOf("States"), standard + QStringList({"-"}) + windows + helpAndAbout);
     EXPECT_EQ(MenuOf("LOutput"), standard + QStringList({"-"}) + windows + helpAndAbout);
     EXPECT_EQ(MenuOf("ResultOutput"),

@@ -28,6 +28,14 @@ Settings Decimals(int n, bool grouping = false) {
     return s;
 }
 
+Settings AtMost(int n, bool grouping = false) {
+    Settings s;
+    s.atMostDecimals = true;
+    s.maxDecimals = n;
+    s.grouping = grouping;
+    return s;
+}
+
 Settings Grouped() {
     Settings s;
     s.grouping = true;
@@ -128,7 +136,27 @@ TEST_F(SettingsTest, ResultFieldHistoryAndCopyShowTheChosenForm) {
         {__LINE__, "C", Decimals(2), "1/3", "0.33", "0.33", "0.333333333333333"},
         {__LINE__, "C", Decimals(2), "2.675*1", "2.68", "2.68", "2.675"},
         {__LINE__, "C", Decimals(2), "-0.001*1", "0.00", "0.00", "-0.001"},
-        {__LINE__, "C", Decimals(2), "1/3000000", "3.33E-7", "3.33E-7", "3.33333333333333E-7"},
+        {__LINE__, "C", Decimals(2), "1/3000000", "0.00", "0.00", "3.33333333333333E-7"},
+        {__LINE__, "C", Decimals(2), "504.99-375-35-5-30-59.99", "0.00", "0.00",
+         "-1.04083408558608E-17"},
+        {__LINE__, "C", Decimals(9), "1/3000000", "0.000000333", "0.000000333",
+         "3.33333333333333E-7"},
+        {__LINE__, "C", AtMost(2), "504.99-375-35-5-30-59.99", "0", "0", "-1.04083408558608E-17"},
+        {__LINE__, "C", AtMost(2), "86251.76-86250.82", "0.94", "0.94", "0.939999999999998"},
+        {__LINE__, "C", AtMost(9), "2*1", "2", "2", "2"},
+        {__LINE__, "C", AtMost(9), "1/3", "0.333333333", "0.333333333", "0.333333333333333"},
+        {__LINE__, "C", AtMost(9), "1/3000000", "0.000000333", "0.000000333",
+         "3.33333333333333E-7"},
+        {__LINE__, "C", AtMost(2, true), "1234567.5*1", "1,234,567.5", "1234567.5", "1234567.5"},
+        {__LINE__, "C", AtMost(0), "10^20*1.5", "2E20", "2E20", "1.5E20"},
+        {__LINE__, "zh_TW", AtMost(2), "86251.76-86250.82", "0.94", "0.94", "0.939999999999998"},
+        {__LINE__, "zh_TW", AtMost(9, true), "-1234567.891*1", "-1,234,567.891", "-1234567.891",
+         "-1234567.891"},
+        {__LINE__, "de_DE", AtMost(2), "86251.76-86250.82", "0,94", "0,94", "0,939999999999998"},
+        {__LINE__, "de_DE", AtMost(2, true), "1234567.001*1", "1.234.567", "1234567",
+         "1234567,001"},
+        {__LINE__, "de_DE", Decimals(2), "504.99-375-35-5-30-59.99", "0,00", "0,00",
+         "-1,04083408558608E-17"},
         {__LINE__, "C", Decimals(0), "2.5*1", "3", "3", "2.5"},
         {__LINE__, "C", Grouped(), "999+1", "1,000", "1000", "1000"},
         {__LINE__, "C", Decimals(2, true), "1234567.891*1", "1,234,567.89", "1234567.89",
@@ -338,6 +366,62 @@ TEST_F(SettingsTest, TheSettingsWindowOpensWithCtrlCommaAndAppliesEachChangeAtOn
     QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ(form->findChild<QDialog*>(QStringLiteral("SettingsWindow")), window);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(SettingsTest, AtMostDecimalsAndTheKeyChoicesApplyFromTheSettingsWindowAtOnce) {
+    const LocaleScope locale("C");
+    Calculate("1/3");
+    QTest::keyClick(Find<QWidget>("N3"), Qt::Key_Comma, Qt::ControlModifier);
+    auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+    ASSERT_NE(window, nullptr);
+    auto* count = window->findChild<QSpinBox*>(QStringLiteral("AtMostDecimalsCount"));
+    EXPECT_FALSE(count->isEnabled());
+    EXPECT_EQ(count->value(), 9);
+    EXPECT_EQ(count->maximum(), 15);
+    window->findChild<QRadioButton*>(QStringLiteral("DisplayAtMostDecimals"))->click();
+    EXPECT_TRUE(count->isEnabled());
+    EXPECT_EQ(Text("ResultOutput"), "0.333333333");
+    count->setValue(2);
+    EXPECT_EQ(Text("ResultOutput"), "0.33");
+    Calculate("2*1");
+    EXPECT_EQ(Text("ResultOutput"), "2");
+    // The fixed choice keeps its own count.
+    window->findChild<QRadioButton*>(QStringLiteral("DisplayDecimals"))->click();
+    EXPECT_FALSE(count->isEnabled());
+    EXPECT_EQ(Text("ResultOutput"), "2.00");
+    window->findChild<QRadioButton*>(QStringLiteral("DisplayAtMostDecimals"))->click();
+    window->findChild<QCheckBox*>(QStringLiteral("EscapeClears"))->click();
+    window->findChild<QCheckBox*>(QStringLiteral("ExplainRefusals"))->click();
+    Settings expected;
+    expected.atMostDecimals = true;
+    expected.maxDecimals = 2;
+    expected.escapeClears = true;
+    expected.explainRefusals = true;
+    const settings::LoadedSettings saved = settings::LoadSettings();
+    EXPECT_EQ(saved.problem, "");
+    EXPECT_EQ(saved.settings, expected);
+    window->findChild<QRadioButton*>(QStringLiteral("DisplaySignificant"))->click();
+    EXPECT_FALSE(settings::LoadSettings().settings.atMostDecimals);
+    EXPECT_EQ(settings::LoadSettings().settings.maxDecimals, 2) << "the count is kept";
+}
+
+TEST_F(SettingsTest, TabWalksTheChoicesInTheOrderShown) {
+    QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Comma, Qt::ControlModifier);
+    auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+    ASSERT_NE(window, nullptr);
+    const QStringList shown = {
+        "DisplaySignificant",  "DisplayDecimals", "DecimalsCount",   "DisplayAtMostDecimals",
+        "AtMostDecimalsCount", "Grouping",        "EnterCalculates", "EscapeClears",
+        "ExplainRefusals",     "AlwaysOnTop"};
+    QStringList walked;
+    QWidget* widget = window->findChild<QWidget*>(QStringLiteral("DisplaySignificant"));
+    for (int i = 0; i < 100 && walked.size() < shown.size(); ++i) {
+        if (shown.contains(widget->objectName()) && !walked.contains(widget->objectName())) {
+            walked << widget->objectName();
+        }
+        widget = widget->nextInFocusChain();
+    }
+    EXPECT_EQ(walked, shown);
 }
 
 TEST_F(SettingsTest, EveryChoiceHasItsAltKeyAndANameForScreenReaders) {
