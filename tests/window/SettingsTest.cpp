@@ -359,26 +359,29 @@ TEST_F(SettingsTest, EveryChoiceHasItsAltKeyAndANameForScreenReaders) {
     }
 }
 
-TEST_F(SettingsTest, ADamagedSettingsFileStartsWithTheDefaultsAndStaysUntilAChange) {
+TEST_F(SettingsTest, AWrongValueStartsWithItsDefaultAndAChangeKeepsANewerVersionsKeys) {
+    const LocaleScope locale("C");
     form.reset();
     QDir().mkpath(SettingsFolder());
     QFile file(settings::SettingsLocation());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const QByteArray damaged = "[result]\ngrouping=true\ndecimals=ten\n";
-    file.write(damaged);
+    const QByteArray newer = "[future]\nsound=chime\n[result]\ndisplay=decimals\ndecimals=ten\n";
+    file.write(newer);
     file.close();
     form = std::make_unique<TForm1>(nullptr, std::string());
     Calculate("1234*1");
-    EXPECT_EQ(Text("ResultOutput"), "1234");
+    EXPECT_EQ(Text("ResultOutput"), "1234.00") << "fixed decimals kept, two by default";
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_EQ(file.readAll(), newer);
     file.close();
     form->findChild<QAction*>(QStringLiteral("AlwaysOnTopAction"))->trigger();
-    const settings::LoadedSettings now = settings::LoadSettings();
-    EXPECT_EQ(now.problem, "");
-    Settings expected;
+    Settings expected = Decimals(2);
     expected.alwaysOnTop = true;
-    EXPECT_EQ(now.settings, expected);
+    EXPECT_EQ(settings::LoadSettings().settings, expected);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(saved.contains("[future]\nsound=chime\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("decimals=ten\n")) << saved.toStdString();
 }
 
 }  // namespace
