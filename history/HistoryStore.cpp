@@ -17,9 +17,8 @@ namespace {
 constexpr std::int64_t kTypicalLineBytes = 48;
 constexpr std::size_t kFirstReadBytes = 4096;
 constexpr std::size_t kLongReadBytes = std::size_t{1} << 20;
-// A long file is indexed in parts on several threads, each at least this
-// long; Qt's file stands in for pread elsewhere and reads one at a time.
-constexpr std::int64_t kLeastPartBytes = std::int64_t{8} << 20;
+// A long file is indexed in parts on several threads; Qt's file stands in
+// for pread elsewhere and reads one at a time.
 constexpr unsigned kMostThreads = 16;
 #if defined(_WIN32)
 constexpr bool kConcurrentReads = false;
@@ -183,16 +182,18 @@ bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, std::
     return read;
 }
 
-bool HistoryStore::IndexInParts(const FileReader& reader, std::int64_t from, std::int64_t to,
-                                LineIndex& lines, std::size_t& skipped, std::int64_t& end,
-                                const std::atomic<bool>* cancel) {
+bool HistoryStore::IndexInParts(const FileReader& reader, const PartPlan& plan, std::int64_t from,
+                                std::int64_t to, LineIndex& lines, std::size_t& skipped,
+                                std::int64_t& end, const std::atomic<bool>* cancel) {
     // Every core but the one the window needs to keep answering, and two
     // where there are no more.
     const auto threads = static_cast<std::int64_t>(
-        std::clamp(std::thread::hardware_concurrency(), 3U, kMostThreads + 1) - 1);
+        plan.most != 0 ? plan.most
+                       : std::clamp(std::thread::hardware_concurrency(), 3U, kMostThreads + 1) - 1);
     const std::int64_t size = to - from;
     const std::int64_t parts =
-        kConcurrentReads ? std::min(threads, size / kLeastPartBytes) : std::int64_t{1};
+        kConcurrentReads ? std::min(threads, size / std::max<std::int64_t>(plan.leastBytes, 1))
+                         : std::int64_t{1};
     if (parts <= 1) return IndexLines(reader, from, to, lines, skipped, end, cancel);
     // Each part starts at a line's start, so each holds whole lines but the
     // last, which may end torn.
@@ -257,7 +258,7 @@ void HistoryStore::Reindex() {
     lines.reserve(static_cast<std::size_t>(size / kTypicalLineBytes));
     std::size_t skipped = 0;
     std::int64_t end = 0;
-    if (!IndexInParts(*reader, 0, size, lines, skipped, end)) {
+    if (!IndexInParts(*reader, plan_.parts, 0, size, lines, skipped, end)) {
         readProblem_ = CannotRead(path_, errno);
         return;
     }
@@ -300,10 +301,10 @@ bool HistoryStore::IndexEndsFirst(const std::shared_ptr<const FileReader>& reade
     listed.append(lines);
     middle->indexed.lines.reserve(static_cast<std::size_t>(size / kTypicalLineBytes));
     Middle* running = middle.get();
-    const auto index = [running, reader, starts = plan_.middleStarts] {
+    const auto index = [running, reader, starts = plan_.middleStarts, parts = plan_.parts] {
         running->indexed.Run([&](LineIndex& found, std::size_t& unread, std::int64_t& last) {
             if (starts) starts();
-            return IndexInParts(*reader, running->from, running->to, found, unread, last,
+            return IndexInParts(*reader, parts, running->from, running->to, found, unread, last,
                                 &running->cancel);
         });
         running->done.store(true, std::memory_order_release);
