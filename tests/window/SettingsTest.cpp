@@ -160,6 +160,25 @@ TEST_F(SettingsTest, ResultFieldHistoryAndCopyShowTheChosenForm) {
     }
 }
 
+TEST_F(SettingsTest, AnOpenHistoryWindowShowsEachChangeWithoutOpeningAgain) {
+    const LocaleScope locale("C");
+    Calculate("1234567.891*1");
+    ASSERT_EQ(HistoryLines(), QStringList{"1234567.891*1 = 1234567.891"});
+    auto* list = form->findChild<QListView*>(QStringLiteral("HistoryList"));
+    const auto listed = [list] { return list->model()->index(0, 0).data().toString(); };
+    form->findChild<QAction*>(QStringLiteral("SettingsAction"))->trigger();
+    auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(History()->isVisible());
+    window->findChild<QCheckBox*>(QStringLiteral("Grouping"))->click();
+    EXPECT_EQ(listed(), "1234567.891*1 = 1,234,567.891");
+    window->findChild<QRadioButton*>(QStringLiteral("DisplayDecimals"))->click();
+    EXPECT_EQ(listed(), "1234567.891*1 = 1,234,567.89");
+    window->findChild<QSpinBox*>(QStringLiteral("DecimalsCount"))->setValue(0);
+    EXPECT_EQ(listed(), "1234567.891*1 = 1,234,568");
+    EXPECT_EQ(HistoryCopy(), "1234567.891*1 = 1234568");
+}
+
 TEST_F(SettingsTest, ASelectionOfTheResultIsCopiedWithoutGroups) {
     const LocaleScope locale("C");
     Open(Grouped());
