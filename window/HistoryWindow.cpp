@@ -24,11 +24,11 @@
 #include <utility>
 
 #include "history/HistoryStore.h"
+#include "settings/UserSettings.h"
 #include "window/Accessibility.h"
 #include "window/HistoryExport.h"
 #include "window/HistoryListView.h"
 #include "window/ResultShown.h"
-#include "window/UserSettings.h"
 #include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
 

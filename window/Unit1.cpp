@@ -14,6 +14,7 @@
 #include "engine/EqualsCommand.h"
 #include "engine/EvaluationError.h"
 #include "engine/Symbols.h"
+#include "settings/UserSettings.h"
 #include "textfield/TextField.h"
 #include "ui_Unit1.h"
 #include "window/Accessibility.h"
@@ -22,7 +23,6 @@
 #include "window/HistoryWindow.h"
 #include "window/ResultShown.h"
 #include "window/Unit1State.h"
-#include "window/UserSettings.h"
 #include "window/WindowKeys.h"
 #include "window/WindowTexts.h"
 

@@ -4,6 +4,7 @@
 #include <QWindow>
 
 #include "settings/Settings.h"
+#include "settings/UserSettings.h"
 #include "textfield/TextField.h"
 #include "ui_Unit1.h"
 #include "window/HistoryWindow.h"
@@ -12,7 +13,6 @@
 #include "window/SettingsWindow.h"
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
-#include "window/UserSettings.h"
 #include "window/WhenPaintedAndIdle.h"
 #include "window/WindowTexts.h"
 
