@@ -1,6 +1,5 @@
 #include "window/HistoryWindow.h"
 
-#include <QAbstractListModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -20,7 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 #include <utility>
 
 #include "history/HistoryStore.h"
@@ -28,17 +26,13 @@
 #include "window/Accessibility.h"
 #include "window/HistoryExport.h"
 #include "window/HistoryListView.h"
+#include "window/HistoryModel.h"
 #include "window/ResultShown.h"
 #include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
 
 namespace {
 
-// How much of each field a row and its tooltip show: a little more than a
-// wide row holds, so the view elides, and no record costs more to lay out.
-constexpr std::size_t kShownBytes = 256;
-// Rows kept laid out as text; a screenful is far fewer.
-constexpr std::size_t kCachedRows = 2048;
 // How often a window on a file still being indexed looks for its rows.
 constexpr int kIndexWatchMs = 4;
 
@@ -46,130 +40,7 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A field as the row shows it: a control or bidi character another program
-// wrote into the file is named by its code, as the refusal box does, so
-// it cannot hide or turn round the text around it.
-QString Spelled(const std::string& text, bool cut) {
-    QString shown;
-    for (const char32_t c : FromUtf8(text).toStdU32String()) {
-        if (c >= 0x20 && c < 0x7f) {
-            shown += QChar(static_cast<char16_t>(c));
-        } else {
-            shown += SpelledCharacter(c);
-        }
-    }
-    if (cut) shown += QChar(0x2026);
-    return shown;
-}
-
 }  // namespace
-
-// The store's rows as a list model: a row is read and laid out only when
-// the view asks for it, each field cut to what a row can show, so a million
-// records, or one of ten million symbols, cost what a screenful does.
-class HistoryModel : public QAbstractListModel {
-public:
-    // `result` gives a record's result as the list shows it.
-    HistoryModel(const std::unique_ptr<history::HistoryStore>& listed,
-                 std::function<std::string(const history::Record&)> result, QObject* parent)
-        : QAbstractListModel(parent),
-          store(listed),
-          resultShown(std::move(result)),
-          generation(listed->Generation()) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows);
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= rowCount()) return {};
-        // A screen reader reads the line as its name, and the tooltip's
-        // postfix text and time as its description.
-        if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole &&
-            role != Qt::AccessibleDescriptionRole) {
-            return {};
-        }
-        try {
-            const Shown& shown = ShownRow(static_cast<std::size_t>(index.row()));
-            const bool line = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
-            return line ? shown.line : shown.tip;
-        } catch (const std::bad_alloc&) {
-            // A row that cannot be laid out now stays blank; painting goes on.
-            return {};
-        }
-    }
-
-    // Follows the store after it changed: rows added at the end are
-    // inserted, anything else lays the list out again.
-    void Sync() {
-        if (store->Generation() != generation || store->size() < rows) {
-            beginResetModel();
-            generation = store->Generation();
-            rows = store->size();
-            cache.clear();
-            endResetModel();
-        } else if (store->size() > rows) {
-            beginInsertRows({}, static_cast<int>(rows), static_cast<int>(store->size() - 1));
-            rows = store->size();
-            endInsertRows();
-        }
-    }
-
-    // `count` rows were inserted into the store before row `first`.
-    void Insert(std::size_t first, std::size_t count) {
-        if (count != 0) {
-            beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + count - 1));
-            rows += count;
-            generation = store->Generation();
-            cache.clear();
-            endInsertRows();
-        }
-        Sync();
-    }
-
-    // The store was replaced: everything is listed again.
-    void Renew() {
-        beginResetModel();
-        generation = store->Generation();
-        rows = store->size();
-        cache.clear();
-        endResetModel();
-    }
-
-    // The rows are shown anew, as the settings now show them.
-    void ShowAgain() {
-        cache.clear();
-        if (rows != 0) emit dataChanged(index(0), index(static_cast<int>(rows) - 1));
-    }
-
-private:
-    struct Shown {
-        QString line;
-        QString tip;
-    };
-
-    const Shown& ShownRow(std::size_t row) const {
-        if (const auto found = cache.find(row); found != cache.end()) return found->second;
-        if (cache.size() >= kCachedRows) cache.clear();
-        const history::HistoryStore::Shown record = store->ShownAt(row, kShownBytes);
-        Shown shown;
-        // A cut result is shown as it stands: rounding needs all of it.
-        const std::string result =
-            record.resultCut ? record.record.result : resultShown(record.record);
-        shown.line = HistoryLineText(Spelled(record.record.entry, record.entryCut),
-                                     Spelled(result, record.resultCut));
-        shown.tip = HistoryRecordTip(Spelled(record.record.postfix, record.postfixCut),
-                                     Spelled(record.record.time, false));
-        return cache.emplace(row, std::move(shown)).first->second;
-    }
-
-    // The window gives it another store when the mode changes.
-    const std::unique_ptr<history::HistoryStore>& store;
-    std::function<std::string(const history::Record&)> resultShown;
-    std::size_t rows = 0;
-    std::uint64_t generation;
-    mutable std::unordered_map<std::size_t, Shown> cache;
-};
 
 THistoryWindow::THistoryWindow(const std::string& path, QWidget* calculator)
     : QWidget(calculator, Qt::Window),
