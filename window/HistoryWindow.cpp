@@ -152,7 +152,7 @@ void THistoryWindow::hideEvent(QHideEvent* event) {
 
 void THistoryWindow::BuildWidgets() {
     model = new HistoryModel(
-        store, [this](const history::Record& record) { return ResultText(record, true); }, this);
+        store, [this](const history::Record& record) { return ResultText(record); }, this);
     list = new HistoryListView(this);
     list->setObjectName(QStringLiteral("HistoryList"));
     list->setAccessibleName(HistoryWindowTitle());
@@ -294,7 +294,7 @@ void THistoryWindow::Recall() {
 void THistoryWindow::InsertResult() {
     if (!HasCurrentRow()) return;
     if (const auto record = store->At(static_cast<std::size_t>(list->currentIndex().row()))) {
-        emit InsertRequested(FromUtf8(ResultText(*record, false)));
+        emit InsertRequested(FromUtf8(CopiedText(*record)));
     }
 }
 
@@ -306,7 +306,7 @@ void THistoryWindow::CopySelected() {
             const auto record = store->At(row);
             if (!record) continue;
             if (!text.empty()) text += '\n';
-            text += record->entry + " = " + ResultText(*record, false);
+            text += record->entry + " = " + CopiedText(*record);
         }
     }
     if (!text.empty()) QGuiApplication::clipboard()->setText(FromUtf8(text));
@@ -376,9 +376,14 @@ void THistoryWindow::UseSettings(const UserSettings& now) {
     });
 }
 
-std::string THistoryWindow::ResultText(const history::Record& record, bool grouped) const {
+std::string THistoryWindow::ResultText(const history::Record& record) const {
     if (record.failed || settings == nullptr) return record.result;
-    return ShownResult(record.result, settings->Current(), grouped);
+    return ShownResult(record.result, settings->Current());
+}
+
+std::string THistoryWindow::CopiedText(const history::Record& record) const {
+    if (record.failed || settings == nullptr) return record.result;
+    return CopyOfResult(record.result, settings->Current());
 }
 
 void THistoryWindow::SetMode(settings::HistoryMode now) {

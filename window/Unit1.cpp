@@ -237,8 +237,7 @@ void TForm1::NCaculateClick() {
         ShowErrorBoxText(this, text);
         return;
     }
-    const QString resultShown =
-        FromUtf8(ShownResult(result, userSettings->Current(), /*grouped=*/true));
+    const QString resultShown = FromUtf8(ShownResult(result, userSettings->Current()));
     calculatedResult.reserve(result.size());
     ui->LOutput->setText(postfixShown);
     ui->ResultOutput->setText(resultShown);

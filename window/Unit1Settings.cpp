@@ -82,12 +82,11 @@ void TForm1::ShowSettingsWindow() {
 }
 
 void TForm1::ShowResult() {
-    ui->ResultOutput->setText(
-        FromUtf8(ShownResult(calculatedResult, userSettings->Current(), true)));
+    ui->ResultOutput->setText(FromUtf8(ShownResult(calculatedResult, userSettings->Current())));
 }
 
 QString TForm1::CopiedResult() const {
-    return FromUtf8(ShownResult(calculatedResult, userSettings->Current(), false));
+    return FromUtf8(CopyOfResult(calculatedResult, userSettings->Current()));
 }
 
 bool TForm1::PressEqualsForEnter(const QKeyEvent& key) {
