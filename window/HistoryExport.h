@@ -12,6 +12,3 @@ class HistoryStore;
 // QSaveFile: the file is whole or as it was. Returns why it could not be
 // written, empty on success. Never throws except std::bad_alloc.
 QString ExportHistory(const history::HistoryStore& store, const QString& path);
-
-// The header line, "\n" included.
-QString ExportHeaderLine();

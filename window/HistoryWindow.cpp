@@ -222,7 +222,7 @@ void THistoryWindow::WireActions() {
     connect(list, &QListView::doubleClicked, this, [this] { Guarded(&THistoryWindow::Recall); });
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 
-    auto* close = new QAction(QStringLiteral("關閉"), this);
+    auto* close = new QAction(HistoryCloseActionText(), this);
     close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::Key_Escape)});
     close->setShortcutContext(Qt::WindowShortcut);
     connect(close, &QAction::triggered, this, &QWidget::close);

@@ -250,7 +250,7 @@ void TForm1::NCaculateClick() {
 // reader would not read a field that "=" fills; it is told. An error needs
 // no word here: its box is an alert, and takes the focus.
 void TForm1::Announce(const QLabel& caption, const QString& text) {
-    announcer->Announce(QStringLiteral("%1：%2").arg(caption.accessibleName(), text));
+    announcer->Announce(AnnouncedFieldText(caption.accessibleName(), text));
 }
 
 // ---- Menus ----------------------------------------------------------------

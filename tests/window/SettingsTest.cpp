@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -177,6 +178,40 @@ TEST_F(SettingsTest, AnOpenHistoryWindowShowsEachChangeWithoutOpeningAgain) {
     window->findChild<QSpinBox*>(QStringLiteral("DecimalsCount"))->setValue(0);
     EXPECT_EQ(listed(), "1234567.891*1 = 1,234,568");
     EXPECT_EQ(HistoryCopy(), "1234567.891*1 = 1234568");
+}
+
+TEST_F(SettingsTest, TheHelpSaysWhatEnterDoesUnderEachSetting) {
+    struct Case {
+        int line;
+        bool enterCalculates;
+        const char* enter;  // what the help says Enter does
+    };
+    const Case cases[] = {
+        {__LINE__, false, "按有焦點的按鈕"},
+        {__LINE__, true, "按「=」"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Settings chosen;
+        chosen.enterCalculates = c.enterCalculates;
+        Open(chosen);
+        QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_F1);
+        auto* help = form->findChild<QWidget*>(QStringLiteral("HelpWindow"));
+        ASSERT_NE(help, nullptr);
+        const auto* table = help->findChild<QTableWidget*>(QStringLiteral("KeyTable"));
+        ASSERT_NE(table, nullptr);
+        QStringList enter;
+        QStringList space;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            // The history window's Enter recalls, whatever the setting.
+            if (table->item(row, 1)->text().startsWith(QStringLiteral("歷史紀錄視窗中"))) continue;
+            const QStringList keys = table->item(row, 0)->text().split(QStringLiteral("、"));
+            if (keys.contains(QStringLiteral("Enter"))) enter << table->item(row, 1)->text();
+            if (keys.contains(QStringLiteral("空白鍵"))) space << table->item(row, 1)->text();
+        }
+        EXPECT_EQ(enter, QStringList{QString::fromUtf8(c.enter)});
+        EXPECT_EQ(space, QStringList{QStringLiteral("按有焦點的按鈕")});
+    }
 }
 
 TEST_F(SettingsTest, ASelectionOfTheResultIsCopiedWithoutGroups) {
