@@ -14,6 +14,7 @@
 
 #include "history/DiskSync.h"
 #include "history/HistoryFilePrivate.h"
+#include "history/PollBefore.h"
 #include "history/SystemError.h"
 
 #include <windows.h>
@@ -71,21 +72,16 @@ Handle Open(const std::string& path, DWORD access, DWORD disposition) {
 // Takes the lock, polling until `deadline`; false with the error set when
 // it was not had.
 bool LockBefore(HANDLE handle, std::chrono::steady_clock::time_point deadline, DWORD& error) {
-    std::chrono::milliseconds pause{1};
-    for (;;) {
+    bool locked = false;
+    PollBefore(deadline, [handle, &error, &locked] {
         OVERLAPPED where{};
-        if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                         &where)) {
-            return true;
-        }
+        locked = ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                              &where) != 0;
+        if (locked) return true;
         error = ::GetLastError();
-        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return false;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return false;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds{20});
-    }
+        return error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING;
+    });
+    return locked;
 }
 
 struct Locked {
