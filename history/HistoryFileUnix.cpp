@@ -437,4 +437,20 @@ RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& reques
     return outcome;
 }
 
+std::string DeleteHistoryFile(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
+    const Locked file = OpenLocked(path, O_RDWR | O_NONBLOCK);
+    if (!file.fd.valid()) {
+        // Deleted by another calculator meanwhile.
+        if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
+        return file.error;
+    }
+    if (!S_ISREG(file.info.st_mode)) return "cannot delete " + path + ": it is not a regular file";
+    if (::unlink(path.c_str()) != 0) return Failure("cannot delete", path, errno);
+    // Those waiting for the lock find the path gone and start a new file.
+    SyncFolder(FolderOf(path));
+    return {};
+}
+
 }  // namespace history

@@ -304,4 +304,23 @@ RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& reques
     return outcome;
 }
 
+std::string DeleteHistoryFile(const std::string& path) {
+    const std::string lockPath = path + kWindowsLockEnding;
+    if (QFileInfo::exists(QString::fromStdString(path))) {
+        Locked file = OpenLocked(path);
+        if (!file.file.valid()) return file.error;
+        // Closed first; the lock beside it stays held until the file is gone.
+        file.file = Handle();
+        if (!::DeleteFileW(Wide(path).c_str())) {
+            const DWORD error = ::GetLastError();
+            if (error != ERROR_FILE_NOT_FOUND) return Failure("cannot delete", path, error);
+        }
+    }
+    // Opened with no sharing only when no other program has it open, and
+    // then deleted as it closes: nobody is left waiting on a deleted lock.
+    const Handle unused(::CreateFileW(Wide(lockPath).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return {};
+}
+
 }  // namespace history

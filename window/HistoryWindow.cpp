@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "history/HistoryBound.h"
+#include "history/HistoryFile.h"
 #include "history/HistoryStore.h"
 #include "settings/UserSettings.h"
 #include "window/Accessibility.h"
@@ -421,10 +422,9 @@ void THistoryWindow::OfferToDeleteSavedHistory() {
         QMessageBox::question(this, DeleteSavedHistoryTitleText(), DeleteSavedHistoryText(),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return;
-    QFile file(QString::fromStdString(filePath));
-    if (!file.remove()) {
+    if (const std::string problem = history::DeleteHistoryFile(filePath); !problem.empty()) {
         QMessageBox::warning(this, DeleteSavedHistoryTitleText(),
-                             DeleteSavedHistoryFailedText(file.errorString()));
+                             DeleteSavedHistoryFailedText(FromUtf8(problem)));
     }
 }
 

@@ -249,3 +249,30 @@ TEST_F(HistoryFolderTest, ALockHeldElsewhereKeepsRecordsWaitingAndTheyAreSavedIn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HistoryFolderTest, DeletingTheFileWaitsForTheLockAndAMissingFileIsNoError) {
+    Write(FilePath(), LineOf("1", "1"));
+    {
+        HeldLock other(FilePath());
+        ASSERT_TRUE(other.held());
+        const std::string problem = history::DeleteHistoryFile(FilePath());
+        EXPECT_NE(problem.find(FilePath()), std::string::npos) << problem;
+        EXPECT_NE(problem.find("locked"), std::string::npos) << problem;
+        EXPECT_EQ(Bytes(FilePath()), LineOf("1", "1")) << "an append held elsewhere is not cut";
+    }
+    EXPECT_EQ(history::DeleteHistoryFile(FilePath()), "");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(FilePath())));
+#if defined(_WIN32)
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(FilePath() + history::kWindowsLockEnding)))
+        << "no lock file is left behind";
+#endif
+    EXPECT_EQ(history::DeleteHistoryFile(FilePath()), "") << "nothing left to delete";
+    // The next record starts a new file.
+    HistoryStore store(FilePath());
+    store.Add(Calculation("2", "2"));
+    EXPECT_EQ(Bytes(FilePath()), LineOf("2", "2"));
+}
+
+}  // namespace
