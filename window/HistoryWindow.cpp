@@ -23,6 +23,7 @@
 
 #include "history/HistoryBound.h"
 #include "history/HistoryFile.h"
+#include "history/HistoryModes.h"
 #include "history/HistoryStore.h"
 #include "settings/UserSettings.h"
 #include "window/Accessibility.h"
@@ -60,7 +61,7 @@ THistoryWindow::~THistoryWindow() = default;
 void THistoryWindow::Record(const std::string& entry, const std::string& postfix,
                             const std::string& result, bool failed) {
     FollowSettings();
-    if (mode == settings::HistoryMode::kNever) return;
+    if (!history::RecordsCalculations(mode)) return;
     const history::Record record{history::LocalTimeNow(), entry, postfix, failed, result};
     if (model == nullptr) {
         store->Add(record);
@@ -391,9 +392,7 @@ std::string THistoryWindow::CopiedText(const history::Record& record) const {
 void THistoryWindow::SetMode(settings::HistoryMode now) {
     if (now == mode) return;
     mode = now;
-    // "This session" and "never" neither read nor write the file.
-    const std::string place = mode == settings::HistoryMode::kAlways ? filePath : std::string();
-    store = std::make_unique<history::HistoryStore>(place);
+    store = std::make_unique<history::HistoryStore>(history::StorePathFor(mode, filePath));
     if (model == nullptr) return;
     indexWatch->stop();
     if (isVisible()) store->Refresh();
@@ -407,8 +406,8 @@ void THistoryWindow::FollowSettings() {
 }
 
 int THistoryWindow::KeepLast() const {
-    if (settings == nullptr || mode != settings::HistoryMode::kAlways) return 0;
-    return settings->Current().keepLast;
+    if (settings == nullptr) return 0;
+    return history::BoundFor(mode, settings->Current().keepLast);
 }
 
 std::vector<history::HistoryStore::RowRange> THistoryWindow::WithRowsBeyondTheBound(
