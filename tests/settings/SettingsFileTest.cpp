@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #if !defined(_WIN32)
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 #include <QCoreApplication>
 #include <QDir>
@@ -37,7 +37,20 @@ protected:
     static QString Folder() {
         return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/calculator");
     }
+#if defined(_WIN32)
+    static QString Path() { return Folder() + QStringLiteral("/calculator.ini"); }
+#else
     static QString Path() { return Folder() + QStringLiteral("/calculator.conf"); }
+#endif
+    // Whether taking away a permission keeps this process out: not for
+    // root, and not on Windows, whose files have no POSIX modes.
+    static bool PermissionsBind() {
+#if defined(_WIN32)
+        return false;
+#else
+        return ::geteuid() != 0;
+#endif
+    }
 
     static void Write(const QByteArray& bytes) {
         QDir().mkpath(Folder());
@@ -204,7 +217,7 @@ TEST_F(SettingsFileTest, TheFirstChangeReplacesADamagedFileWholeAndSaysWhetherIt
     const QByteArray damaged = "[result]\ngrouping=true\nthis line is no setting\n";
     Settings after;
     after.alwaysOnTop = true;
-    if (::geteuid() != 0) {
+    if (PermissionsBind()) {
         Write(damaged);
         ASSERT_TRUE(settings::LoadSettings().damaged);
         QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::ExeOwner);
@@ -229,7 +242,7 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsTheDefaultsAndLeftAlone) {
     EXPECT_TRUE(loaded.damaged);
     EXPECT_NE(loaded.problem.find("cannot be read"), std::string::npos) << loaded.problem;
     EXPECT_TRUE(QFileInfo(Path()).isDir());
-    if (::geteuid() != 0) {
+    if (PermissionsBind()) {
         QDir(Folder()).removeRecursively();
         Write("[result]\ngrouping=true\n");
         QFile::setPermissions(Path(), QFileDevice::Permissions{});
@@ -253,7 +266,7 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeWrittenSaysSoAndChangesNothing) {
     EXPECT_EQ(blocker.readAll(), "not a folder");
     blocker.close();
     blocker.remove();
-    if (::geteuid() != 0) {
+    if (PermissionsBind()) {
         Write("[result]\ngrouping=true\n");
         QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::ExeOwner);
         Settings grouped;
