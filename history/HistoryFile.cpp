@@ -74,6 +74,36 @@ std::string StreamKept(const ReadBlock& read, std::int64_t from, std::int64_t si
     return {};
 }
 
+RewriteOutcome RewriteLocked(const std::string& path, const RewriteRequest& request,
+                             const RewriteSteps& steps) {
+    RewriteOutcome outcome;
+    // Under the lock: offsets the caller took from another file, or from
+    // lines since removed, would drop the wrong records.
+    if (!(steps.id == request.listedId) || steps.size < request.listedEnd) {
+        outcome.changedSinceListed = true;
+        outcome.error = "cannot rewrite " + path + ": another program changed it since it was read";
+        return outcome;
+    }
+    QSaveFile save(QString::fromStdString(path));
+    if (!save.open(QIODevice::WriteOnly)) {
+        outcome.error = "cannot rewrite " + path + ": " + save.errorString().toStdString();
+        return outcome;
+    }
+    outcome.error = steps.write(save);
+    if (!outcome.error.empty()) {
+        save.cancelWriting();
+        return outcome;
+    }
+    if (std::string why; !steps.replace(save, why)) {
+        outcome.error = "cannot rewrite " + path + ": " +
+                        (why.empty() ? save.errorString().toStdString() : why);
+        return outcome;
+    }
+    outcome.id = steps.replaced();
+    outcome.rewritten = true;
+    return outcome;
+}
+
 }  // namespace file_private
 
 bool ForEachLine(const ReadBlock& read, std::int64_t from, std::int64_t end, std::size_t maxLine,

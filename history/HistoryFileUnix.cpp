@@ -382,59 +382,44 @@ std::int64_t FileReader::ReadAt(std::int64_t offset, char* into, std::int64_t si
 }
 
 RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& request) {
-    RewriteOutcome outcome;
     Locked file = OpenLocked(path, O_RDWR | O_CREAT | O_NONBLOCK);
     if (!file.fd.valid()) {
+        RewriteOutcome outcome;
         outcome.error = std::move(file.error);
         return outcome;
     }
     if (!S_ISREG(file.info.st_mode)) {
+        RewriteOutcome outcome;
         outcome.error = "cannot rewrite " + path + ": it is not a regular file";
         return outcome;
     }
-    // Under the lock: offsets the caller took from another file, or from
-    // lines since removed, would drop the wrong records.
-    if (!(IdOf(file.info) == request.listedId) || file.info.st_size < request.listedEnd) {
-        outcome.changedSinceListed = true;
-        outcome.error = "cannot rewrite " + path + ": another program changed it since it was read";
-        return outcome;
-    }
-    QSaveFile save(QString::fromStdString(path));
-    if (!save.open(QIODevice::WriteOnly)) {
-        outcome.error = "cannot rewrite " + path + ": " + save.errorString().toStdString();
-        return outcome;
-    }
     const int fd = file.fd.get();
-    const auto size = static_cast<std::int64_t>(file.info.st_size);
-    outcome.error =
-        request.copyStretches
-            ? CopyKept(fd, size, request, save.handle(), path)
-            : StreamKept([fd](std::int64_t at, char* into,
-                              std::int64_t bytes) { return PreadSome(fd, at, into, bytes); },
-                         0, size, request, WriterOf(save),
-                         [&save] { return save.errorString().toStdString(); }, path);
-    if (!outcome.error.empty()) {
-        save.cancelWriting();
-        return outcome;
-    }
-    std::string owner;
-    // QSaveFile keeps the old file's mode; a history is private either way.
-    const bool written = save.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
-                         KeepOwner(save, file.info, owner) && save.commit();
-    if (!written) {
-        outcome.error = "cannot rewrite " + path + ": " +
-                        (owner.empty() ? save.errorString().toStdString() : owner);
-        return outcome;
-    }
-    // The rename is done; a failed folder sync only leaves in doubt whether it
-    // outlives a power failure, which no caller can put right.
-    SyncFolder(FolderOf(path));
-    struct stat now {};
-    if (::stat(path.c_str(), &now) == 0) outcome.id = IdOf(now);
-    outcome.rewritten = true;
+    file_private::RewriteSteps steps;
+    steps.id = IdOf(file.info);
+    steps.size = static_cast<std::int64_t>(file.info.st_size);
+    steps.write = [&](QSaveFile& save) {
+        return request.copyStretches
+                   ? CopyKept(fd, steps.size, request, save.handle(), path)
+                   : StreamKept([fd](std::int64_t at, char* into,
+                                     std::int64_t bytes) { return PreadSome(fd, at, into, bytes); },
+                                0, steps.size, request, WriterOf(save),
+                                [&save] { return save.errorString().toStdString(); }, path);
+    };
+    steps.replace = [&](QSaveFile& save, std::string& why) {
+        // QSaveFile keeps the old file's mode; a history is private either way.
+        return save.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+               KeepOwner(save, file.info, why) && save.commit();
+    };
+    steps.replaced = [&] {
+        // The rename is done; a failed folder sync only leaves in doubt
+        // whether it outlives a power failure, which no caller can put right.
+        SyncFolder(FolderOf(path));
+        struct stat now {};
+        return ::stat(path.c_str(), &now) == 0 ? IdOf(now) : FileId{};
+    };
     // The lock on the replaced file goes with `file`; appenders waiting on it
     // see the new file and open it.
-    return outcome;
+    return file_private::RewriteLocked(path, request, steps);
 }
 
 std::string DeleteHistoryFile(const std::string& path) {

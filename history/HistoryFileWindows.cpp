@@ -265,43 +265,33 @@ std::int64_t FileReader::ReadAt(std::int64_t offset, char* into, std::int64_t si
 }
 
 RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& request) {
-    RewriteOutcome outcome;
     Locked file = OpenLocked(path);
     if (!file.file.valid()) {
+        RewriteOutcome outcome;
         outcome.error = std::move(file.error);
         return outcome;
     }
-    // Under the lock: offsets the caller took from another file, or from
-    // lines since removed, would drop the wrong records.
-    if (!(file.id == request.listedId) || file.size < request.listedEnd) {
-        outcome.changedSinceListed = true;
-        outcome.error = "cannot rewrite " + path + ": another program changed it since it was read";
-        return outcome;
-    }
-    QSaveFile save(QString::fromStdString(path));
-    if (!save.open(QIODevice::WriteOnly)) {
-        outcome.error = "cannot rewrite " + path + ": " + save.errorString().toStdString();
-        return outcome;
-    }
     const HANDLE handle = file.file.get();
-    outcome.error =
-        StreamKept([handle](std::int64_t at, char* into,
-                            std::int64_t size) { return ReadSome(handle, at, into, size); },
-                   0, file.size, request, WriterOf(save),
-                   [&save] { return save.errorString().toStdString(); }, path);
-    if (!outcome.error.empty()) {
-        save.cancelWriting();
-        return outcome;
-    }
-    // Replaced only once closed; the lock beside it stays held.
-    file.file = Handle();
-    if (!save.commit()) {
-        outcome.error = "cannot rewrite " + path + ": " + save.errorString().toStdString();
-        return outcome;
-    }
-    if (const Handle now = Open(path, 0, OPEN_EXISTING); now.valid()) IdOf(now.get(), outcome.id);
-    outcome.rewritten = true;
-    return outcome;
+    file_private::RewriteSteps steps;
+    steps.id = file.id;
+    steps.size = file.size;
+    steps.write = [&](QSaveFile& save) {
+        return StreamKept([handle](std::int64_t at, char* into,
+                                   std::int64_t size) { return ReadSome(handle, at, into, size); },
+                          0, file.size, request, WriterOf(save),
+                          [&save] { return save.errorString().toStdString(); }, path);
+    };
+    steps.replace = [&](QSaveFile& save, std::string&) {
+        // Replaced only once closed; the lock beside it stays held.
+        file.file = Handle();
+        return save.commit();
+    };
+    steps.replaced = [&] {
+        FileId id;
+        if (const Handle now = Open(path, 0, OPEN_EXISTING); now.valid()) IdOf(now.get(), id);
+        return id;
+    };
+    return file_private::RewriteLocked(path, request, steps);
 }
 
 std::string DeleteHistoryFile(const std::string& path) {
