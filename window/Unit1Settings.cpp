@@ -7,6 +7,7 @@
 #include "settings/UserSettings.h"
 #include "textfield/TextField.h"
 #include "ui_Unit1.h"
+#include "window/HelpWindow.h"
 #include "window/HistoryWindow.h"
 #include "window/LocaleGrouping.h"
 #include "window/ResultShown.h"
@@ -68,6 +69,8 @@ void TForm1::ApplySettings(const settings::Settings& now) {
     KeepOnTop(*historyWindow, now.alwaysOnTop);
     historyWindow->SetMode(now.history);
     ShowResult();
+    // An open help says what Enter now does.
+    if (help != nullptr) ShowKeyRows(*help, KeyHelpRows());
 }
 
 void TForm1::ShowSettingsWindow() {

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <utility>
 
 #include "SettingsFixture.h"
 #include "window/HistoryWindow.h"
@@ -180,6 +181,22 @@ TEST_F(SettingsTest, AnOpenHistoryWindowShowsEachChangeWithoutOpeningAgain) {
     EXPECT_EQ(HistoryCopy(), "1234567.891*1 = 1234568");
 }
 
+// What the help's key table says Enter and the space bar do (the history
+// window's Enter, which recalls whatever the setting, aside).
+std::pair<QStringList, QStringList> EnterAndSpaceRows(const QWidget& help) {
+    const auto* table = help.findChild<QTableWidget*>(QStringLiteral("KeyTable"));
+    QStringList enter;
+    QStringList space;
+    if (table == nullptr) return {enter, space};
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 1)->text().startsWith(QStringLiteral("歷史紀錄視窗中"))) continue;
+        const QStringList keys = table->item(row, 0)->text().split(QStringLiteral("、"));
+        if (keys.contains(QStringLiteral("Enter"))) enter << table->item(row, 1)->text();
+        if (keys.contains(QStringLiteral("空白鍵"))) space << table->item(row, 1)->text();
+    }
+    return {enter, space};
+}
+
 TEST_F(SettingsTest, TheHelpSaysWhatEnterDoesUnderEachSetting) {
     struct Case {
         int line;
@@ -190,6 +207,7 @@ TEST_F(SettingsTest, TheHelpSaysWhatEnterDoesUnderEachSetting) {
         {__LINE__, false, "按有焦點的按鈕"},
         {__LINE__, true, "按「=」"},
     };
+    const QStringList space{QStringLiteral("按有焦點的按鈕")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Settings chosen;
@@ -198,19 +216,16 @@ TEST_F(SettingsTest, TheHelpSaysWhatEnterDoesUnderEachSetting) {
         QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_F1);
         auto* help = form->findChild<QWidget*>(QStringLiteral("HelpWindow"));
         ASSERT_NE(help, nullptr);
-        const auto* table = help->findChild<QTableWidget*>(QStringLiteral("KeyTable"));
-        ASSERT_NE(table, nullptr);
-        QStringList enter;
-        QStringList space;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            // The history window's Enter recalls, whatever the setting.
-            if (table->item(row, 1)->text().startsWith(QStringLiteral("歷史紀錄視窗中"))) continue;
-            const QStringList keys = table->item(row, 0)->text().split(QStringLiteral("、"));
-            if (keys.contains(QStringLiteral("Enter"))) enter << table->item(row, 1)->text();
-            if (keys.contains(QStringLiteral("空白鍵"))) space << table->item(row, 1)->text();
-        }
-        EXPECT_EQ(enter, QStringList{QString::fromUtf8(c.enter)});
-        EXPECT_EQ(space, QStringList{QStringLiteral("按有焦點的按鈕")});
+        EXPECT_EQ(EnterAndSpaceRows(*help),
+                  std::make_pair(QStringList{QString::fromUtf8(c.enter)}, space));
+        // An open help follows a change of the setting.
+        form->findChild<QAction*>(QStringLiteral("SettingsAction"))->trigger();
+        auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+        ASSERT_NE(window, nullptr);
+        window->findChild<QCheckBox*>(QStringLiteral("EnterCalculates"))->click();
+        const char* other = c.enterCalculates ? cases[0].enter : cases[1].enter;
+        EXPECT_EQ(EnterAndSpaceRows(*help),
+                  std::make_pair(QStringList{QString::fromUtf8(other)}, space));
     }
 }
 
