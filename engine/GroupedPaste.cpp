@@ -2,10 +2,16 @@
 
 #include <vector>
 
+#include "engine/KeyCharacters.h"
+
 namespace calc {
 namespace {
 
-bool IsDigit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９'); }
+// A digit key however it is written: ASCII or full-width.
+bool IsDigit(char32_t c) {
+    const char key = KeyOfCharacter(c);
+    return key >= '0' && key <= '9';
+}
 
 // True when a whole part, split at the separators into groups of these
 // sizes (the leftmost first), is grouped as the locale writes it.

@@ -12,23 +12,24 @@
 #include <mutex>
 #include <thread>
 
+#include "history/PollBefore.h"
+
 namespace history {
 namespace {
 
 // Polls for the lock until `deadline`. Returns 0 or the system's error,
 // EWOULDBLOCK when the wait ran out.
 int PollLockBefore(int fd, std::chrono::steady_clock::time_point deadline) {
-    std::chrono::milliseconds pause{1};
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return errno;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return EWOULDBLOCK;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds{20});
-    }
+    int status = EWOULDBLOCK;
+    const bool ended = PollBefore(deadline, [fd, &status] {
+        int result;
+        do {
+            result = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (result != 0 && errno == EINTR);
+        status = result == 0 ? 0 : errno;
+        return status != EWOULDBLOCK;
+    });
+    return ended ? status : EWOULDBLOCK;
 }
 
 // A wait for the lock in a thread of its own, on a duplicate of the

@@ -169,4 +169,13 @@ struct RewriteOutcome {
 // Never throws except std::bad_alloc and what the request's functions throw.
 RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& request);
 
+// Deletes the history file at `path` under its lock, after the checks an
+// append makes (a folder others can write to, a link another user made), so
+// another calculator's append is never cut in half; on Windows the lock
+// file beside it goes too unless another program has it open. A missing
+// file is no error. Returns why it could not delete, empty on success; gives
+// up after kLockWait when another process holds the lock. Never throws
+// except std::bad_alloc.
+std::string DeleteHistoryFile(const std::string& path);
+
 }  // namespace history

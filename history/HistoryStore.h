@@ -21,6 +21,15 @@
 // opened costs nothing.
 namespace history {
 
+// How a long stretch of a file is split to be indexed on several threads at
+// once: each part starts at a line's start.
+struct PartPlan {
+    // Each part is at least this long: a shorter stretch is one part.
+    std::int64_t leastBytes = std::int64_t{8} << 20;
+    // At most this many parts; 0: one for each core the window can spare.
+    unsigned most = 0;
+};
+
 // How a long file is read the first time: its newest lines and its oldest
 // are listed at once, the lines between them on a thread of their own.
 struct IndexPlan {
@@ -31,6 +40,7 @@ struct IndexPlan {
     std::int64_t headBytes = std::int64_t{64} << 10;
     // Runs on the indexing thread before it reads (a test holds it there).
     std::function<void()> middleStarts;
+    PartPlan parts;
 };
 
 class HistoryStore {
@@ -175,9 +185,9 @@ private:
                            LineIndex& lines, std::size_t& skipped, std::int64_t& end,
                            const std::atomic<bool>* cancel = nullptr);
     // The same, a long stretch in parts at once.
-    static bool IndexInParts(const FileReader& reader, std::int64_t from, std::int64_t to,
-                             LineIndex& lines, std::size_t& skipped, std::int64_t& end,
-                             const std::atomic<bool>* cancel = nullptr);
+    static bool IndexInParts(const FileReader& reader, const PartPlan& plan, std::int64_t from,
+                             std::int64_t to, LineIndex& lines, std::size_t& skipped,
+                             std::int64_t& end, const std::atomic<bool>* cancel = nullptr);
     void Reindex();
     // Of a long file, its first and last lines now and the rest on a thread;
     // false when the file is short enough to index whole.

@@ -184,17 +184,16 @@ Settings ReadAll(const QSettings& store, QStringList& wrong) {
     reader.ReadInt(kAtMostDecimals, read.maxDecimals, 0, settings::kMaxAtMostDecimals);
     reader.ReadBool(kEscapeClears, read.escapeClears);
     reader.ReadBool(kExplainRefusals, read.explainRefusals);
+    // Keys this version does not know (a newer version's) are no concern of
+    // this reader: they stay in the file, untouched by every save.
     wrong = reader.Wrong();
-    const QStringList known = {QLatin1String(kHistoryMode),     QLatin1String(kKeepLast),
-                               QLatin1String(kDisplay),         QLatin1String(kDecimals),
-                               QLatin1String(kGrouping),        QLatin1String(kAlwaysOnTop),
-                               QLatin1String(kEnterCalculates), QLatin1String(kAtMostDecimals),
-                               QLatin1String(kEscapeClears),    QLatin1String(kExplainRefusals)};
-    const QStringList appearance = {QLatin1String(kTheme), QLatin1String(kZoom)};
-    for (const QString& key : store.allKeys()) {
-        if (!known.contains(key) && !appearance.contains(key)) wrong << key;
-    }
     return read;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
 }
 
 // QSettings skips lines of an INI file it cannot read; a file of settings
@@ -213,9 +212,9 @@ bool HoldsOnlySettingsLines(const QString& path) {
     return true;
 }
 
-std::string Problem(const QString& what) {
+std::string Problem(const QString& what, const char* instead = "using the defaults") {
     return "calculator: the settings in " + SettingsLocation().toStdString() + " " +
-           what.toStdString() + "; using the defaults, the file is left as it is";
+           what.toStdString() + "; " + instead + ", the file is left as it is";
 }
 
 }  // namespace
@@ -246,16 +245,15 @@ LoadedSettings LoadSettings() {
         return loaded;
     }
     QStringList wrong;
-    const Settings read = ReadAll(*store, wrong);
+    loaded.settings = ReadAll(*store, wrong);
     if (!wrong.isEmpty()) {
-        // Unknown or wrong entries: the whole file is suspect, and the
-        // design's behaviour is the safe one.
+        // A value this version cannot use (perhaps a newer version's) gives
+        // way to its own default; it stays in the file until the user
+        // changes that setting, and the other settings apply as saved.
         loaded.problem = Problem(QStringLiteral("hold what is no setting (%1)")
-                                     .arg(wrong.join(QStringLiteral(", ")).left(200)));
-        loaded.damaged = true;
-        return loaded;
+                                     .arg(wrong.join(QStringLiteral(", ")).left(200)),
+                                 "using the defaults for those");
     }
-    loaded.settings = read;
     return loaded;
 }
 
@@ -288,8 +286,15 @@ std::string SaveSettings(const Settings& before, const Settings& after, bool rep
     put(kEscapeClears, text(after.escapeClears), after.escapeClears != before.escapeClears);
     put(kExplainRefusals, text(after.explainRefusals),
         after.explainRefusals != before.explainRefusals);
+    // A store that read a file with a format error keeps saying so after a
+    // good save: whether the file was replaced, its bytes tell.
+    const bool unreadBefore = store->status() == QSettings::FormatError;
+    const QByteArray damaged = unreadBefore ? FileBytes(store->fileName()) : QByteArray();
     store->sync();
-    if (store->status() != QSettings::NoError) {
+    const bool saved = store->status() == QSettings::NoError ||
+                       (unreadBefore && store->status() == QSettings::FormatError &&
+                        FileBytes(store->fileName()) != damaged);
+    if (!saved) {
         return "the settings could not be saved in " + SettingsLocation().toStdString();
     }
     return {};

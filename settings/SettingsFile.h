@@ -13,21 +13,26 @@ namespace settings {
 struct LoadedSettings {
     Settings settings;
     // Empty when the settings were read as they stand; otherwise one line
-    // saying what was wrong, and `settings` are the defaults.
+    // saying what was wrong: the settings it names are their defaults (all
+    // of them when `damaged`).
     std::string problem;
-    // The file holds something this program does not read as its settings:
-    // it is left as it is until the user changes a setting.
+    // The file cannot be read or is no settings file: it is left as it is
+    // until the user changes a setting, which then replaces it.
     bool damaged = false;
 };
 
 // Reads the settings. A missing file gives the defaults silently; an
-// unreadable or damaged one (not a settings file, an unknown entry, a value
-// of the wrong type or out of range) gives the defaults and the problem.
-// Never writes. Never throws except std::bad_alloc.
+// unreadable one, or one that is no settings file, gives the defaults, the
+// problem and `damaged`. A value of the wrong type or out of range gives
+// that setting's default and names its key in the problem; the other
+// settings are read as they stand. Keys this version does not know are
+// ignored (and kept by every save). Never writes. Never throws except
+// std::bad_alloc.
 LoadedSettings LoadSettings();
 
 // Writes those of `after` that differ from `before`, key by key, so another
-// calculator's change to another setting survives; with `replaceAll`, the
+// calculator's change to another setting, and every key this version does
+// not know, survive; with `replaceAll`, the
 // store's whole content becomes `after` (a damaged file is replaced). The
 // file is replaced atomically under QSettings' lock. Returns why it could
 // not be written, empty on success. Never throws except std::bad_alloc.

@@ -14,6 +14,14 @@
 
 namespace {
 
+void FillRows(QTableWidget& table, const QList<KeyHelpRow>& rows) {
+    table.setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        table.setItem(row, 0, new QTableWidgetItem(rows[row].keys));
+        table.setItem(row, 1, new QTableWidgetItem(rows[row].action));
+    }
+}
+
 QTableWidget* KeyTable(const QList<KeyHelpRow>& rows, QWidget* parent) {
     auto* table = new QTableWidget(static_cast<int>(rows.size()), 2, parent);
     table->setObjectName(QStringLiteral("KeyTable"));
@@ -26,10 +34,7 @@ QTableWidget* KeyTable(const QList<KeyHelpRow>& rows, QWidget* parent) {
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
-    for (int row = 0; row < rows.size(); ++row) {
-        table->setItem(row, 0, new QTableWidgetItem(rows[row].keys));
-        table->setItem(row, 1, new QTableWidgetItem(rows[row].action));
-    }
+    FillRows(*table, rows);
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
     // As large as its rows and columns, so it needs no scrolling.
@@ -70,4 +75,9 @@ QWidget* OpenHelpWindow(QWidget* parent, const QList<KeyHelpRow>& rows) {
     PlaceBeside(*window, *parent);
     window->show();
     return window;
+}
+
+void ShowKeyRows(QWidget& help, const QList<KeyHelpRow>& rows) {
+    auto* table = help.findChild<QTableWidget*>(QStringLiteral("KeyTable"));
+    if (table != nullptr) FillRows(*table, rows);
 }

@@ -20,3 +20,7 @@ void ShowAboutBox(QWidget* parent);
 // `rows`, then AboutText(). The window is not modal, so the keys can be read
 // while they are typed; it deletes itself when closed. Returns it.
 QWidget* OpenHelpWindow(QWidget* parent, const QList<KeyHelpRow>& rows);
+
+// Shows `rows` in the key table of the help window `help` opened, in place
+// of the rows it showed (a setting changed what a key does).
+void ShowKeyRows(QWidget& help, const QList<KeyHelpRow>& rows);

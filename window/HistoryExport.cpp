@@ -4,10 +4,7 @@
 
 #include "history/HistoryStore.h"
 #include "history/RecordFormat.h"
-
-QString ExportHeaderLine() {
-    return QStringLiteral("時間\t算式\t後序表示法\t類別\t運算值或錯誤訊息\n");
-}
+#include "window/WindowTexts.h"
 
 QString ExportHistory(const history::HistoryStore& store, const QString& path, std::size_t from) {
     QSaveFile file(path);

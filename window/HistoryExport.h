@@ -15,6 +15,3 @@ class HistoryStore;
 // written, empty on success. Never throws except std::bad_alloc.
 QString ExportHistory(const history::HistoryStore& store, const QString& path,
                       std::size_t from = 0);
-
-// The header line, "\n" included.
-QString ExportHeaderLine();

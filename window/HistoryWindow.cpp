@@ -1,6 +1,5 @@
 #include "window/HistoryWindow.h"
 
-#include <QAbstractListModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -20,25 +19,23 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 #include <utility>
 
+#include "history/HistoryBound.h"
+#include "history/HistoryFile.h"
+#include "history/HistoryModes.h"
 #include "history/HistoryStore.h"
+#include "settings/UserSettings.h"
 #include "window/Accessibility.h"
 #include "window/HistoryExport.h"
 #include "window/HistoryListView.h"
+#include "window/HistoryModel.h"
 #include "window/ResultShown.h"
-#include "window/UserSettings.h"
 #include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
 
 namespace {
 
-// How much of each field a row and its tooltip show: a little more than a
-// wide row holds, so the view elides, and no record costs more to lay out.
-constexpr std::size_t kShownBytes = 256;
-// Rows kept laid out as text; a screenful is far fewer.
-constexpr std::size_t kCachedRows = 2048;
 // How often a window on a file still being indexed looks for its rows.
 constexpr int kIndexWatchMs = 4;
 
@@ -46,155 +43,7 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A field as the row shows it: a control or bidi character another program
-// wrote into the file is named by its code, as the refusal box does, so
-// it cannot hide or turn round the text around it.
-QString Spelled(const std::string& text, bool cut) {
-    QString shown;
-    for (const char32_t c : FromUtf8(text).toStdU32String()) {
-        if (c >= 0x20 && c < 0x7f) {
-            shown += QChar(static_cast<char16_t>(c));
-        } else {
-            shown += SpelledCharacter(c);
-        }
-    }
-    if (cut) shown += QChar(0x2026);
-    return shown;
-}
-
 }  // namespace
-
-// The store's rows as a list model: a row is read and laid out only when
-// the view asks for it, each field cut to what a row can show, so a million
-// records, or one of ten million symbols, cost what a screenful does.
-class HistoryModel : public QAbstractListModel {
-public:
-    // `result` gives a record's result as the list shows it.
-    HistoryModel(const std::unique_ptr<history::HistoryStore>& listed,
-                 std::function<std::string(const history::Record&)> result, QObject* parent)
-        : QAbstractListModel(parent),
-          store(listed),
-          resultShown(std::move(result)),
-          generation(listed->Generation()) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows);
-    }
-
-    // With `keep` rows at most, the store's newest `keep` are listed; 0
-    // lists every row.
-    void SetKeep(std::size_t keep) {
-        if (keep == keepLast) return;
-        keepLast = keep;
-        Renew();
-    }
-    // The store's row for a row of the list, and back.
-    std::size_t StoreRow(int row) const { return static_cast<std::size_t>(row) + hidden; }
-    int ListRow(std::size_t storeRow) const {
-        return static_cast<int>(storeRow < hidden ? 0 : storeRow - hidden);
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= rowCount()) return {};
-        // A screen reader reads the line as its name, and the tooltip's
-        // postfix text and time as its description.
-        if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole &&
-            role != Qt::AccessibleDescriptionRole) {
-            return {};
-        }
-        try {
-            const Shown& shown = ShownRow(StoreRow(index.row()));
-            const bool line = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
-            return line ? shown.line : shown.tip;
-        } catch (const std::bad_alloc&) {
-            // A row that cannot be laid out now stays blank; painting goes on.
-            return {};
-        }
-    }
-
-    // Follows the store after it changed: rows added at the end are
-    // inserted, anything else lays the list out again.
-    void Sync() {
-        if (store->Generation() != generation || store->size() < hidden + rows ||
-            HiddenNow() != hidden) {
-            Renew();
-        } else if (store->size() > hidden + rows) {
-            beginInsertRows({}, static_cast<int>(rows),
-                            static_cast<int>(store->size() - hidden - 1));
-            rows = store->size() - hidden;
-            endInsertRows();
-        }
-    }
-
-    // `count` rows were inserted into the store before row `first`.
-    void Insert(std::size_t first, std::size_t count) {
-        if (HiddenNow() != 0 || hidden != 0) {
-            // Rows came in under the bound: the newest are listed anew.
-            Renew();
-            return;
-        }
-        if (count != 0) {
-            beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + count - 1));
-            rows += count;
-            generation = store->Generation();
-            cache.clear();
-            endInsertRows();
-        }
-        Sync();
-    }
-
-    // The store was replaced: everything is listed again.
-    void Renew() {
-        beginResetModel();
-        generation = store->Generation();
-        hidden = HiddenNow();
-        rows = store->size() - hidden;
-        cache.clear();
-        endResetModel();
-    }
-
-    // The rows are shown anew, as the settings now show them.
-    void ShowAgain() {
-        cache.clear();
-        if (rows != 0) emit dataChanged(index(0), index(static_cast<int>(rows) - 1));
-    }
-
-private:
-    struct Shown {
-        QString line;
-        QString tip;
-    };
-
-    // The store's oldest rows beyond the bound, which the list leaves out.
-    std::size_t HiddenNow() const {
-        return keepLast != 0 && store->size() > keepLast ? store->size() - keepLast : 0;
-    }
-
-    const Shown& ShownRow(std::size_t row) const {
-        if (const auto found = cache.find(row); found != cache.end()) return found->second;
-        if (cache.size() >= kCachedRows) cache.clear();
-        const history::HistoryStore::Shown record = store->ShownAt(row, kShownBytes);
-        Shown shown;
-        // A cut result is shown as it stands: rounding needs all of it.
-        const std::string result =
-            record.resultCut ? record.record.result : resultShown(record.record);
-        shown.line = HistoryLineText(Spelled(record.record.entry, record.entryCut),
-                                     Spelled(result, record.resultCut));
-        shown.tip = HistoryRecordTip(Spelled(record.record.postfix, record.postfixCut),
-                                     Spelled(record.record.time, false));
-        return cache.emplace(row, std::move(shown)).first->second;
-    }
-
-    // The window gives it another store when the mode changes.
-    const std::unique_ptr<history::HistoryStore>& store;
-    std::function<std::string(const history::Record&)> resultShown;
-    std::size_t rows = 0;
-    std::size_t keepLast = 0;
-    // The store's rows before the first listed one.
-    std::size_t hidden = 0;
-    std::uint64_t generation;
-    mutable std::unordered_map<std::size_t, Shown> cache;
-};
 
 THistoryWindow::THistoryWindow(const std::string& path, QWidget* calculator)
     : QWidget(calculator, Qt::Window),
@@ -212,7 +61,7 @@ THistoryWindow::~THistoryWindow() = default;
 void THistoryWindow::Record(const std::string& entry, const std::string& postfix,
                             const std::string& result, bool failed) {
     FollowSettings();
-    if (mode == settings::HistoryMode::kNever) return;
+    if (!history::RecordsCalculations(mode)) return;
     const history::Record record{history::LocalTimeNow(), entry, postfix, failed, result};
     thisRun.push_back(record);
     if (model == nullptr) {
@@ -307,7 +156,7 @@ void THistoryWindow::hideEvent(QHideEvent* event) {
 
 void THistoryWindow::BuildWidgets() {
     model = new HistoryModel(
-        store, [this](const history::Record& record) { return ResultText(record, true); }, this);
+        store, [this](const history::Record& record) { return ResultText(record); }, this);
     list = new HistoryListView(this);
     list->setObjectName(QStringLiteral("HistoryList"));
     list->setAccessibleName(HistoryWindowTitle());
@@ -378,7 +227,7 @@ void THistoryWindow::WireActions() {
     connect(list, &QListView::doubleClicked, this, [this] { Guarded(&THistoryWindow::Recall); });
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 
-    auto* close = new QAction(QStringLiteral("關閉"), this);
+    auto* close = new QAction(HistoryCloseActionText(), this);
     close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::Key_Escape)});
     close->setShortcutContext(Qt::WindowShortcut);
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -453,7 +302,7 @@ void THistoryWindow::Recall() {
 void THistoryWindow::InsertResult() {
     if (!HasCurrentRow()) return;
     if (const auto record = store->At(CurrentRow())) {
-        emit InsertRequested(FromUtf8(ResultText(*record, false)));
+        emit InsertRequested(FromUtf8(CopiedText(*record)));
     }
 }
 
@@ -465,7 +314,7 @@ void THistoryWindow::CopySelected() {
             const auto record = store->At(row);
             if (!record) continue;
             if (!text.empty()) text += '\n';
-            text += record->entry + " = " + ResultText(*record, false);
+            text += record->entry + " = " + CopiedText(*record);
         }
     }
     if (!text.empty()) QGuiApplication::clipboard()->setText(FromUtf8(text));
@@ -536,17 +385,20 @@ void THistoryWindow::UseSettings(const UserSettings& now) {
     });
 }
 
-std::string THistoryWindow::ResultText(const history::Record& record, bool grouped) const {
+std::string THistoryWindow::ResultText(const history::Record& record) const {
     if (record.failed || settings == nullptr) return record.result;
-    return ShownResult(record.result, settings->Current(), grouped);
+    return ShownResult(record.result, settings->Current());
+}
+
+std::string THistoryWindow::CopiedText(const history::Record& record) const {
+    if (record.failed || settings == nullptr) return record.result;
+    return CopyOfResult(record.result, settings->Current());
 }
 
 void THistoryWindow::SetMode(settings::HistoryMode now) {
     if (now == mode) return;
     mode = now;
-    // "This session" and "never" neither read nor write the file.
-    const std::string place = mode == settings::HistoryMode::kAlways ? filePath : std::string();
-    store = std::make_unique<history::HistoryStore>(place);
+    store = std::make_unique<history::HistoryStore>(history::StorePathFor(mode, filePath));
     readForRecall = false;
     // This run's calculations stay listed when only this run is kept.
     if (mode == settings::HistoryMode::kThisSession) {
@@ -583,36 +435,13 @@ void THistoryWindow::FollowSettings() {
 }
 
 int THistoryWindow::KeepLast() const {
-    if (settings == nullptr || mode != settings::HistoryMode::kAlways) return 0;
-    return settings->Current().keepLast;
+    if (settings == nullptr) return 0;
+    return history::BoundFor(mode, settings->Current().keepLast);
 }
 
 std::vector<history::HistoryStore::RowRange> THistoryWindow::WithRowsBeyondTheBound(
     std::vector<history::HistoryStore::RowRange> rows) const {
-    const int keep = KeepLast();
-    if (keep == 0) return rows;
-    std::size_t selected = 0;
-    for (const auto& range : rows) selected += range.last - range.first + 1;
-    // Of the rows that stay, the oldest beyond the bound go too: they are
-    // taken from the gaps between the selected ranges, oldest first.
-    const std::size_t staying = store->size() - selected;
-    std::size_t beyond =
-        staying > static_cast<std::size_t>(keep) ? staying - static_cast<std::size_t>(keep) : 0;
-    std::vector<history::HistoryStore::RowRange> all;
-    std::size_t next = 0;
-    for (const auto& range : rows) {
-        if (beyond != 0 && range.first > next) {
-            const std::size_t take = std::min(beyond, range.first - next);
-            all.push_back({next, next + take - 1});
-            beyond -= take;
-        }
-        next = range.last + 1;
-    }
-    if (beyond != 0) all.push_back({next, next + beyond - 1});
-    all.insert(all.end(), rows.begin(), rows.end());
-    std::sort(all.begin(), all.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    return all;
+    return history::WithRowsBeyondTheBound(std::move(rows), store->size(), KeepLast());
 }
 
 void THistoryWindow::OfferToDeleteSavedHistory() {
@@ -621,10 +450,9 @@ void THistoryWindow::OfferToDeleteSavedHistory() {
         QMessageBox::question(this, DeleteSavedHistoryTitleText(), DeleteSavedHistoryText(),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return;
-    QFile file(QString::fromStdString(filePath));
-    if (!file.remove()) {
+    if (const std::string problem = history::DeleteHistoryFile(filePath); !problem.empty()) {
         QMessageBox::warning(this, DeleteSavedHistoryTitleText(),
-                             DeleteSavedHistoryFailedText(file.errorString()));
+                             DeleteSavedHistoryFailedText(FromUtf8(problem)));
     }
 }
 

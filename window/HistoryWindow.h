@@ -111,9 +111,10 @@ private:
     int KeepLast() const;
     // The mode the settings ask for, before anything is read or written.
     void FollowSettings();
-    // A record's result as the settings show it (a message as it stands);
-    // a copy and an insert take it without digit groups.
-    std::string ResultText(const history::Record& record, bool grouped) const;
+    // A record's result as the settings show it (a message as it stands),
+    // and as a copy and an insert take it.
+    std::string ResultText(const history::Record& record) const;
+    std::string CopiedText(const history::Record& record) const;
 
     QWidget* mainWindow;
     const UserSettings* settings = nullptr;

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "settings/SettingsFile.h"
+#include "settings/UserSettings.h"
 #include "window/LocaleGrouping.h"
-#include "window/UserSettings.h"
 #include "window/WindowTexts.h"
 
 namespace {

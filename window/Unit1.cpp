@@ -14,6 +14,7 @@
 #include "engine/EqualsCommand.h"
 #include "engine/EvaluationError.h"
 #include "engine/Symbols.h"
+#include "settings/UserSettings.h"
 #include "textfield/TextField.h"
 #include "ui_Unit1.h"
 #include "window/Accessibility.h"
@@ -23,7 +24,6 @@
 #include "window/LayoutZoom.h"
 #include "window/ResultShown.h"
 #include "window/Unit1State.h"
-#include "window/UserSettings.h"
 #include "window/WindowKeys.h"
 #include "window/WindowTexts.h"
 
@@ -244,8 +244,7 @@ void TForm1::NCaculateClick() {
         ShowErrorBoxText(this, text);
         return;
     }
-    const QString resultShown =
-        FromUtf8(ShownResult(result, userSettings->Current(), /*grouped=*/true));
+    const QString resultShown = FromUtf8(ShownResult(result, userSettings->Current()));
     calculatedResult.reserve(result.size());
     ui->LOutput->setText(postfixShown);
     ui->ResultOutput->setText(resultShown);
@@ -258,7 +257,7 @@ void TForm1::NCaculateClick() {
 // reader would not read a field that "=" fills; it is told. An error needs
 // no word here: its box is an alert, and takes the focus.
 void TForm1::Announce(const QLabel& caption, const QString& text) {
-    announcer->Announce(QStringLiteral("%1：%2").arg(caption.accessibleName(), text));
+    announcer->Announce(AnnouncedFieldText(caption.accessibleName(), text));
 }
 
 // ---- Menus ----------------------------------------------------------------

@@ -2,13 +2,13 @@
 
 #include "appearance/Zoom.h"
 #include "settings/Settings.h"
+#include "settings/UserSettings.h"
 #include "ui_Unit1.h"
 #include "window/Appearance.h"
 #include "window/AppearanceTexts.h"
 #include "window/HistoryWindow.h"
 #include "window/LayoutZoom.h"
 #include "window/Unit1.h"
-#include "window/UserSettings.h"
 
 void TForm1::WireAppearance() {
     layoutZoom = std::make_unique<LayoutZoom>(*this, *ui->FormClient);

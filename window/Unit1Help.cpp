@@ -5,6 +5,7 @@
 
 #include "engine/KeyCharacters.h"
 #include "engine/Symbols.h"
+#include "settings/UserSettings.h"
 #include "ui_Unit1.h"
 #include "window/DecimalSeparator.h"
 #include "window/HelpWindow.h"
@@ -77,11 +78,16 @@ QList<KeyHelpRow> TForm1::KeyHelpRows() const {
     QList<KeyHelpRow> rows;
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const QString caption = ((*ui).*bindings[i].button)->text();
-        rows.append({keys[i].join(QStringLiteral("　")), QStringLiteral("按「%1」").arg(caption)});
+        rows.append({keys[i].join(QStringLiteral("　")), PressButtonHelpText(caption)});
     }
     if (!fullWidth.isEmpty()) rows.append({FullWidthKeyNames(fullWidth), FullWidthKeysHelpText()});
-    rows.append({QStringLiteral("Enter、空白鍵"), QStringLiteral("按有焦點的按鈕")});
-    rows.append({QStringLiteral("Tab、Shift+Tab、方向鍵"), QStringLiteral("移動焦點")});
+    if (userSettings->Current().enterCalculates) {
+        rows.append({EnterKeyName(), PressButtonHelpText(ui->NCaculate->text())});
+        rows.append({SpaceKeyName(), PressFocusedButtonHelpText()});
+    } else {
+        rows.append({EnterAndSpaceKeyNames(), PressFocusedButtonHelpText()});
+    }
+    rows.append({FocusKeyNames(), MoveFocusHelpText()});
     // Then every action of this window that has keys, in the order they were
     // made (an action added later gets its row by having keys and a status
     // tip), and those of the history window.

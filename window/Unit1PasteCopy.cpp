@@ -7,6 +7,7 @@
 
 #include "engine/Entry.h"
 #include "engine/GroupedPaste.h"
+#include "settings/UserSettings.h"
 #include "ui_Unit1.h"
 #include "window/ClipboardProbe.h"
 #include "window/DecimalSeparator.h"
@@ -14,7 +15,6 @@
 #include "window/LocaleGrouping.h"
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
-#include "window/UserSettings.h"
 #include "window/WindowTexts.h"
 
 using unit1::Entry;

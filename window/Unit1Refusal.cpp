@@ -1,12 +1,12 @@
 #include <QToolTip>
 
 #include "engine/KeyRefusal.h"
+#include "settings/UserSettings.h"
 #include "ui_Unit1.h"
 #include "window/Accessibility.h"
 #include "window/EntryKeyTexts.h"
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
-#include "window/UserSettings.h"
 
 using unit1::Entry;
 

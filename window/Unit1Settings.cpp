@@ -4,15 +4,16 @@
 #include <QWindow>
 
 #include "settings/Settings.h"
+#include "settings/UserSettings.h"
 #include "textfield/TextField.h"
 #include "ui_Unit1.h"
+#include "window/HelpWindow.h"
 #include "window/HistoryWindow.h"
 #include "window/LocaleGrouping.h"
 #include "window/ResultShown.h"
 #include "window/SettingsWindow.h"
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
-#include "window/UserSettings.h"
 #include "window/WhenPaintedAndIdle.h"
 #include "window/WindowTexts.h"
 
@@ -69,6 +70,8 @@ void TForm1::ApplySettings(const settings::Settings& now) {
     historyWindow->SetMode(now.history);
     ApplyAppearance(now);
     ShowResult();
+    // An open help says what Enter now does.
+    if (help != nullptr) ShowKeyRows(*help, KeyHelpRows());
 }
 
 void TForm1::ShowSettingsWindow() {
@@ -83,12 +86,11 @@ void TForm1::ShowSettingsWindow() {
 }
 
 void TForm1::ShowResult() {
-    ui->ResultOutput->setText(
-        FromUtf8(ShownResult(calculatedResult, userSettings->Current(), true)));
+    ui->ResultOutput->setText(FromUtf8(ShownResult(calculatedResult, userSettings->Current())));
 }
 
 QString TForm1::CopiedResult() const {
-    return FromUtf8(ShownResult(calculatedResult, userSettings->Current(), false));
+    return FromUtf8(CopyOfResult(calculatedResult, userSettings->Current()));
 }
 
 bool TForm1::PressEqualsForEnter(const QKeyEvent& key) {

@@ -131,3 +131,21 @@ QString ExportHistoryTitleText();
 QString ExportHistoryFileName();
 QString ExportHistoryFilterText();
 QString ExportHistoryFailedText(const QString& path, const QString& why);
+// The header line of an exported history, "\n" included.
+QString ExportHeaderLine();
+
+// The help's rows for the keys every window has, and the = button's row
+// when Enter calculates.
+QString PressButtonHelpText(const QString& caption);
+QString EnterAndSpaceKeyNames();
+QString EnterKeyName();
+QString SpaceKeyName();
+QString PressFocusedButtonHelpText();
+QString FocusKeyNames();
+QString MoveFocusHelpText();
+
+// The history window's close action.
+QString HistoryCloseActionText();
+
+// What a screen reader is told when "=" fills a field: its name and text.
+QString AnnouncedFieldText(const QString& field, const QString& text);

@@ -25,6 +25,11 @@ TEST(WithoutDigitGroups, TakesOutOnlyCorrectGroups) {
         {__LINE__, U"12,34", U',', U'.', U"12,34"},
         {__LINE__, U"1,2345", U',', U'.', U"1,2345"},
         {__LINE__, U"1234,567", U',', U'.', U"1234,567"},
+        // A middle group of the wrong size, whatever the groups around it.
+        {__LINE__, U"1,23,456", U',', U'.', U"1,23,456"},
+        {__LINE__, U"1,2345,678", U',', U'.', U"1,2345,678"},
+        {__LINE__, U"1,234,56,789", U',', U'.', U"1,234,56,789"},
+        {__LINE__, U"1,234,567+1,23,456", U',', U'.', U"1234567+1,23,456"},
         {__LINE__, U"1,,234", U',', U'.', U"1,,234"},
         {__LINE__, U"1,234,", U',', U'.', U"1,234,"},
         {__LINE__, U",234", U',', U'.', U",234"},
@@ -49,6 +54,8 @@ TEST(WithoutDigitGroups, GroupsOfTheLocale) {
     const calc::DigitGrouping indian{3, 2, 1};
     EXPECT_EQ(calc::WithoutDigitGroups(U"12,34,567", U',', U'.', indian).text, U"1234567");
     EXPECT_EQ(calc::WithoutDigitGroups(U"1,234,567", U',', U'.', indian).text, U"1,234,567");
+    EXPECT_EQ(calc::WithoutDigitGroups(U"1,23,45,678", U',', U'.', indian).text, U"12345678");
+    EXPECT_EQ(calc::WithoutDigitGroups(U"1,23,456,789", U',', U'.', indian).text, U"1,23,456,789");
     // A locale that groups from five digits on does not write "1.234".
     const calc::DigitGrouping fromFive{3, 3, 2};
     EXPECT_EQ(calc::WithoutDigitGroups(U"1 234", U' ', U',', fromFive).text, U"1 234");

@@ -104,6 +104,40 @@ TEST_F(HistoryFolderTest, EveryAppendIsSyncedAndANewFileItsFolderToo) {
 #endif
 }
 
+TEST_F(HistoryFolderTest, AnAppendSaysWhereItsLineStartsAfterATornLineToo) {
+    struct Case {
+        int line;
+        const char* before;  // nullptr: no file
+        const char* appended;
+        std::int64_t offset;
+    };
+    const Case cases[] = {
+        {__LINE__, nullptr, "a\n", 0},
+        {__LINE__, "", "a\n", 0},
+        {__LINE__, "first\n", "a\n", 6},
+        // A crash's half line: the line starts after the break put before it.
+        {__LINE__, "first\nhal", "a\n", 10},
+        {__LINE__, "hal", "a\nb\n", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        QFile::remove(QString::fromStdString(FilePath()));
+        if (c.before != nullptr) Write(FilePath(), c.before);
+        const history::AppendOutcome outcome = history::AppendLine(FilePath(), c.appended);
+        ASSERT_EQ(outcome.error, "");
+        EXPECT_EQ(outcome.offset, c.offset);
+        history::FileReader reader;
+        ASSERT_EQ(reader.Open(FilePath()), "");
+        EXPECT_TRUE(outcome.id == reader.id());
+        const std::string appended = c.appended;
+        std::string read(appended.size(), '\0');
+        EXPECT_EQ(
+            reader.ReadAt(outcome.offset, read.data(), static_cast<std::int64_t>(read.size())),
+            static_cast<std::int64_t>(read.size()));
+        EXPECT_EQ(read, appended);
+    }
+}
+
 TEST_F(HistoryFolderTest, AFailedSyncLeavesNoPartOfTheLineAndSaysSo) {
     Write(FilePath(), LineOf("1", "1"));
     HistoryStore store(FilePath());
@@ -212,6 +246,33 @@ TEST_F(HistoryFolderTest, ALockHeldElsewhereKeepsRecordsWaitingAndTheyAreSavedIn
     EXPECT_EQ(Bytes(FilePath()),
               LineOf("1", "1") + LineOf("3", "3") + LineOf("4", "4") + LineOf("5", "5"))
         << "a record still waiting when the calculator closes is saved then";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HistoryFolderTest, DeletingTheFileWaitsForTheLockAndAMissingFileIsNoError) {
+    Write(FilePath(), LineOf("1", "1"));
+    {
+        HeldLock other(FilePath());
+        ASSERT_TRUE(other.held());
+        const std::string problem = history::DeleteHistoryFile(FilePath());
+        EXPECT_NE(problem.find(FilePath()), std::string::npos) << problem;
+        EXPECT_NE(problem.find("locked"), std::string::npos) << problem;
+        EXPECT_EQ(Bytes(FilePath()), LineOf("1", "1")) << "an append held elsewhere is not cut";
+    }
+    EXPECT_EQ(history::DeleteHistoryFile(FilePath()), "");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(FilePath())));
+#if defined(_WIN32)
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(FilePath() + history::kWindowsLockEnding)))
+        << "no lock file is left behind";
+#endif
+    EXPECT_EQ(history::DeleteHistoryFile(FilePath()), "") << "nothing left to delete";
+    // The next record starts a new file.
+    HistoryStore store(FilePath());
+    store.Add(Calculation("2", "2"));
+    EXPECT_EQ(Bytes(FilePath()), LineOf("2", "2"));
 }
 
 }  // namespace

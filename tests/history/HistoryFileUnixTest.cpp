@@ -179,6 +179,11 @@ TEST_F(HistoryFileUnixTest, AFolderOthersCanWriteToIsNotUsed) {
         EXPECT_EQ(store.SaveProblem(), "cannot use " + folder + ": other users can write to it");
         EXPECT_EQ(store.size(), 1u);
         EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+        // Nor is a file there deleted: the name may be another user's link.
+        Write(path, LineOf("1", "1"));
+        EXPECT_EQ(history::DeleteHistoryFile(path),
+                  "cannot use " + folder + ": other users can write to it");
+        EXPECT_EQ(Bytes(path), LineOf("1", "1"));
     }
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The settings on a real X server. A damaged settings file gives the
-defaults, one line on stderr, and stays as it was; with the keyboard alone
-Ctrl+, opens the settings window, Alt+D and Tab choose 2 decimals, Alt+G the
-digit grouping, Escape closes it, and the file is written anew; after a
+"""The settings on a real X server. A wrong value in the settings file gives
+that setting's default, one line on stderr, and the file stays as it was;
+with the keyboard alone Ctrl+, opens the settings window, Alt+D and Tab
+choose 2 decimals, Alt+G the digit grouping, Escape closes it, and the file
+keeps a newer version's key beside them; after a
 restart 86251.76-86250.82= reads 0.94 through AT-SPI, and a copy of a
 grouped result reaches the X clipboard without its separators."""
 
@@ -64,7 +65,7 @@ def start_with_stderr_in(path):
 
 
 def main():
-    damaged = "[result]\ngrouping=true\ndecimals=ten\n"
+    damaged = "[future]\nsound=chime\n[result]\ndecimals=ten\n"
     os.makedirs(os.path.dirname(SETTINGS), exist_ok=True)
     with open(SETTINGS, "w", encoding="utf-8") as settings:
         settings.write(damaged)
@@ -73,7 +74,7 @@ def main():
     try:
         e2e.type_keys(window, "1234/3=")
         e2e.expect_field(app, "運算值", f"411{e2e.decimal_point()}333333333333",
-                         "a damaged settings file gives the defaults")
+                         "a wrong value in the settings file gives its default")
         e2e.check(saved() == damaged, "and is left as it was")
         with open(stderr, encoding="utf-8") as said:
             lines = [line for line in said.read().splitlines() if SETTINGS in line]
@@ -85,8 +86,7 @@ def main():
         keys(dialog, "alt+d", "Tab", "ctrl+a", "2", "alt+g")
         wanted = ["display=decimals", "grouping=true"]
         e2e.wait_for(lambda: all(line in saved() for line in wanted), f"{wanted} in {SETTINGS}")
-        e2e.check("decimals=" not in saved() or "decimals=2" in saved(), f"2 decimals saved: {saved()!r}")
-        e2e.check("ten" not in saved(), f"the damaged file was written anew: {saved()!r}")
+        e2e.check("sound=chime" in saved(), f"a newer version's key kept: {saved()!r}")
         keys(dialog, "Escape")
         e2e.wait_for(lambda: not settings_window(), "the settings window closing on Escape")
         e2e.check(True, "set with the keyboard alone and saved")

@@ -1,4 +1,8 @@
 #include "SettingsWriter.h"
+
+#include <QSettings>
+#include <QString>
+
 #include "settings/SettingsFile.h"
 
 int ChangeOneSettingRepeatedly(bool grouping, int count) {
@@ -15,4 +19,12 @@ int ChangeOneSettingRepeatedly(bool grouping, int count) {
         before = after;
     }
     return failures == 0 ? 0 : 1;
+}
+
+void KeepSettingsInTheTestFolder() {
+#if defined(_WIN32)
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")));
+#endif
 }

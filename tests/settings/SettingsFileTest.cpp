@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #if !defined(_WIN32)
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "SettingsWriter.h"
 #include "settings/SettingsFile.h"
@@ -33,7 +37,20 @@ protected:
     static QString Folder() {
         return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/calculator");
     }
+#if defined(_WIN32)
+    static QString Path() { return Folder() + QStringLiteral("/calculator.ini"); }
+#else
     static QString Path() { return Folder() + QStringLiteral("/calculator.conf"); }
+#endif
+    // Whether taking away a permission keeps this process out: not for
+    // root, and not on Windows, whose files have no POSIX modes.
+    static bool PermissionsBind() {
+#if defined(_WIN32)
+        return false;
+#else
+        return ::geteuid() != 0;
+#endif
+    }
 
     static void Write(const QByteArray& bytes) {
         QDir().mkpath(Folder());
@@ -169,37 +186,77 @@ TEST_F(SettingsFileTest, TheResultChoicesAndKeyChoicesAreReadAsWritten) {
     EXPECT_EQ(settings::LoadSettings().settings, atMost);
 }
 
-TEST_F(SettingsFileTest, ADamagedFileIsTheDefaultsOneLineAndLeftAsItWas) {
+TEST_F(SettingsFileTest, AWrongValueIsItsOwnDefaultNamedInOneLineAndLeftAsItWas) {
     struct Case {
         int line;
         QByteArray bytes;
-        const char* named;  // what the line names
+        std::vector<const char*> named;  // what the line names, and nothing else
+        Settings read;
     };
+    Settings grouped;
+    grouped.grouping = true;
+    Settings keepThirty;
+    keepThirty.keepLast = 30;
+    keepThirty.enterCalculates = true;
     const Case cases[] = {
-        {__LINE__, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18), ""},
-        {__LINE__, "[result]\ndecimals=abc\n", "result/decimals"},
-        {__LINE__, "[result]\ndecimals=11\n", "result/decimals"},
-        {__LINE__, "[result]\ndecimals=-1\n", "result/decimals"},
-        {__LINE__, "[result]\ngrouping=yes\n", "result/grouping"},
-        {__LINE__, "[result]\ndisplay=3\n", "result/display"},
-        {__LINE__, "[history]\nmode=sometimes\n", "history/mode"},
-        {__LINE__, "[history]\nkeepLast=1e3\n", "history/keepLast"},
-        {__LINE__, "[history]\nkeepLast=1000000001\n", "history/keepLast"},
-        {__LINE__, "[window]\nalwaysOnTop=1\n", "window/alwaysOnTop"},
-        {__LINE__, "[appearance]\ntheme=Dark\n", "appearance/theme"},
-        {__LINE__, "[appearance]\nzoom=99\n", "appearance/zoom"},
-        {__LINE__, "[appearance]\nzoom=201\n", "appearance/zoom"},
-        {__LINE__, "[appearance]\nzoom=150%\n", "appearance/zoom"},
-        {__LINE__, "[result]\natMostDecimals=16\n", "result/atMostDecimals"},
-        {__LINE__, "[result]\ndisplay=atmost\n", "result/display"},
-        {__LINE__, "[keys]\nescapeClears=on\n", "keys/escapeClears"},
-        // One wrong entry makes the whole file suspect: the good ones too
-        // give way to the defaults.
-        {__LINE__, "[result]\ngrouping=true\ndecimals=99\n", "result/decimals"},
-        {__LINE__, "[result]\ngrouping=true\nrounding=upward\n", "result/rounding"},
+        {__LINE__, "[result]\ndecimals=abc\n", {"result/decimals"}, {}},
+        {__LINE__, "[result]\ndecimals=11\n", {"result/decimals"}, {}},
+        {__LINE__, "[result]\ndecimals=-1\n", {"result/decimals"}, {}},
+        {__LINE__, "[result]\ngrouping=yes\n", {"result/grouping"}, {}},
+        {__LINE__, "[result]\ndisplay=3\n", {"result/display"}, {}},
+        {__LINE__, "[history]\nmode=sometimes\n", {"history/mode"}, {}},
+        {__LINE__, "[history]\nkeepLast=1e3\n", {"history/keepLast"}, {}},
+        {__LINE__, "[history]\nkeepLast=1000000001\n", {"history/keepLast"}, {}},
+        {__LINE__, "[window]\nalwaysOnTop=1\n", {"window/alwaysOnTop"}, {}},
+        {__LINE__, "[appearance]\ntheme=Dark\n", {"appearance/theme"}, {}},
+        {__LINE__, "[appearance]\nzoom=99\n", {"appearance/zoom"}, {}},
+        {__LINE__, "[appearance]\nzoom=201\n", {"appearance/zoom"}, {}},
+        {__LINE__, "[appearance]\nzoom=150%\n", {"appearance/zoom"}, {}},
+        {__LINE__, "[result]\natMostDecimals=16\n", {"result/atMostDecimals"}, {}},
+        {__LINE__, "[result]\ndisplay=atmost\n", {"result/display"}, {}},
+        {__LINE__, "[keys]\nescapeClears=on\n", {"keys/escapeClears"}, {}},
+        // The good entries beside a wrong one stay as saved.
+        {__LINE__, "[result]\ngrouping=true\ndecimals=99\n", {"result/decimals"}, grouped},
+        {__LINE__,
+         "[history]\nkeepLast=30\nmode=weekly\n[keys]\nenterCalculates=true\n"
+         "[window]\nalwaysOnTop=on\n",
+         {"history/mode", "window/alwaysOnTop"},
+         keepThirty},
     };
     // QSettings knows a file it read by its size and time: no two rows may
     // match in both, or the second reads the first one's entries.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Write(c.bytes);
+        const settings::LoadedSettings loaded = settings::LoadSettings();
+        EXPECT_EQ(loaded.settings, c.read);
+        EXPECT_FALSE(loaded.damaged);
+        EXPECT_EQ(loaded.problem.find('\n'), std::string::npos);
+        EXPECT_NE(loaded.problem.find(Path().toStdString()), std::string::npos) << loaded.problem;
+        for (const char* key :
+             {"history/mode", "history/keepLast", "result/display", "result/decimals",
+              "result/grouping", "window/alwaysOnTop", "keys/enterCalculates"}) {
+            const bool named = std::find_if(c.named.begin(), c.named.end(), [key](const char* n) {
+                                   return std::string(n) == key;
+                               }) != c.named.end();
+            EXPECT_EQ(loaded.problem.find(key) != std::string::npos, named)
+                << key << " in " << loaded.problem;
+        }
+        EXPECT_NE(loaded.problem.find("using the defaults"), std::string::npos) << loaded.problem;
+        EXPECT_EQ(Read(), c.bytes);
+        QDir(Folder()).removeRecursively();
+    }
+}
+
+TEST_F(SettingsFileTest, AFileThatIsNoSettingsFileIsTheDefaultsAndLeftAsItWas) {
+    struct Case {
+        int line;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {__LINE__, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
+        {__LINE__, "[result]\ngrouping=true\nthis line is no setting\n"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Write(c.bytes);
@@ -208,18 +265,59 @@ TEST_F(SettingsFileTest, ADamagedFileIsTheDefaultsOneLineAndLeftAsItWas) {
         EXPECT_TRUE(loaded.damaged);
         EXPECT_EQ(loaded.problem.find('\n'), std::string::npos);
         EXPECT_NE(loaded.problem.find(Path().toStdString()), std::string::npos) << loaded.problem;
-        EXPECT_NE(loaded.problem.find(c.named), std::string::npos) << loaded.problem;
         EXPECT_NE(loaded.problem.find("using the defaults"), std::string::npos) << loaded.problem;
         EXPECT_EQ(Read(), c.bytes);
         QDir(Folder()).removeRecursively();
     }
 }
 
-TEST_F(SettingsFileTest, TheFirstChangeReplacesADamagedFileWhole) {
-    Write("[result]\ngrouping=true\ndecimals=99\n");
-    ASSERT_TRUE(settings::LoadSettings().damaged);
+TEST_F(SettingsFileTest, AFileFromANewerVersionKeepsItsKeysThroughEveryChange) {
+    // A newer version's section, key in a known section, and value of a
+    // known key, beside values this version reads.
+    Write(
+        "[future]\nsound=chime\n[history]\nkeepLast=30\nmode=weekly\n"
+        "[result]\ngrouping=true\nrounding=upward\n");
+    // As a calculator does: what it read is `before`, a change is `after`.
+    settings::LoadedSettings loaded = settings::LoadSettings();
+    EXPECT_FALSE(loaded.damaged);
+    EXPECT_EQ(loaded.problem.find("rounding"), std::string::npos) << loaded.problem;
+    EXPECT_EQ(loaded.problem.find("future"), std::string::npos) << loaded.problem;
+    Settings expected;
+    expected.keepLast = 30;
+    expected.grouping = true;
+    EXPECT_EQ(loaded.settings, expected);
+    const auto change = [&](const std::function<void(Settings&)>& edit) {
+        Settings after = loaded.settings;
+        edit(after);
+        ASSERT_EQ(settings::SaveSettings(loaded.settings, after, loaded.damaged), "");
+        loaded = settings::LoadSettings();
+        EXPECT_EQ(loaded.settings, after);
+        QSettings file(Path(), QSettings::IniFormat);
+        EXPECT_EQ(file.value(QStringLiteral("future/sound")).toString(), "chime");
+        EXPECT_EQ(file.value(QStringLiteral("result/rounding")).toString(), "upward");
+    };
+    change([](Settings& s) { s.alwaysOnTop = true; });
+    EXPECT_TRUE(Read().contains("mode=weekly\n")) << "a value it cannot use stays";
+    change([](Settings& s) { s.grouping = false; });
+    change([](Settings& s) { s.history = HistoryMode::kNever; });
+    EXPECT_EQ(loaded.problem, "");
+}
+
+TEST_F(SettingsFileTest, TheFirstChangeReplacesADamagedFileWholeAndSaysWhetherItDid) {
+    const QByteArray damaged = "[result]\ngrouping=true\nthis line is no setting\n";
     Settings after;
     after.alwaysOnTop = true;
+    if (PermissionsBind()) {
+        Write(damaged);
+        ASSERT_TRUE(settings::LoadSettings().damaged);
+        QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_NE(settings::SaveSettings(Settings{}, after, true), "");
+        EXPECT_EQ(Read(), damaged);
+        QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(Folder()).removeRecursively();
+    }
+    Write(damaged);
+    ASSERT_TRUE(settings::LoadSettings().damaged);
     ASSERT_EQ(settings::SaveSettings(Settings{}, after, true), "");
     const settings::LoadedSettings loaded = settings::LoadSettings();
     EXPECT_EQ(loaded.problem, "");
@@ -234,7 +332,7 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsTheDefaultsAndLeftAlone) {
     EXPECT_TRUE(loaded.damaged);
     EXPECT_NE(loaded.problem.find("cannot be read"), std::string::npos) << loaded.problem;
     EXPECT_TRUE(QFileInfo(Path()).isDir());
-    if (::geteuid() != 0) {
+    if (PermissionsBind()) {
         QDir(Folder()).removeRecursively();
         Write("[result]\ngrouping=true\n");
         QFile::setPermissions(Path(), QFileDevice::Permissions{});
@@ -258,7 +356,7 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeWrittenSaysSoAndChangesNothing) {
     EXPECT_EQ(blocker.readAll(), "not a folder");
     blocker.close();
     blocker.remove();
-    if (::geteuid() != 0) {
+    if (PermissionsBind()) {
         Write("[result]\ngrouping=true\n");
         QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::ExeOwner);
         Settings grouped;

@@ -6,9 +6,12 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "SettingsWriter.h"
+
 int main(int argc, char* argv[]) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    KeepSettingsInTheTestFolder();
     QCoreApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -14,9 +14,9 @@
 
 #include "SettingsFixture.h"
 #include "history/HistoryStore.h"
+#include "settings/UserSettings.h"
 #include "window/HistoryExport.h"
 #include "window/HistoryWindow.h"
-#include "window/UserSettings.h"
 #include "window/WindowTexts.h"
 
 namespace {

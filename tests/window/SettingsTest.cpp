@@ -9,8 +9,10 @@
 #include <QListView>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <utility>
 
 #include "SettingsFixture.h"
 #include "window/HistoryWindow.h"
@@ -185,6 +187,73 @@ TEST_F(SettingsTest, ResultFieldHistoryAndCopyShowTheChosenForm) {
         EXPECT_EQ(HistoryLines(), QStringList{entry + " = " + QString::fromUtf8(c.shown)});
         EXPECT_EQ(HistoryCopy(), entry + " = " + QString::fromUtf8(c.copied));
         History()->close();
+    }
+}
+
+TEST_F(SettingsTest, AnOpenHistoryWindowShowsEachChangeWithoutOpeningAgain) {
+    const LocaleScope locale("C");
+    Calculate("1234567.891*1");
+    ASSERT_EQ(HistoryLines(), QStringList{"1234567.891*1 = 1234567.891"});
+    auto* list = form->findChild<QListView*>(QStringLiteral("HistoryList"));
+    const auto listed = [list] { return list->model()->index(0, 0).data().toString(); };
+    form->findChild<QAction*>(QStringLiteral("SettingsAction"))->trigger();
+    auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(History()->isVisible());
+    window->findChild<QCheckBox*>(QStringLiteral("Grouping"))->click();
+    EXPECT_EQ(listed(), "1234567.891*1 = 1,234,567.891");
+    window->findChild<QRadioButton*>(QStringLiteral("DisplayDecimals"))->click();
+    EXPECT_EQ(listed(), "1234567.891*1 = 1,234,567.89");
+    window->findChild<QSpinBox*>(QStringLiteral("DecimalsCount"))->setValue(0);
+    EXPECT_EQ(listed(), "1234567.891*1 = 1,234,568");
+    EXPECT_EQ(HistoryCopy(), "1234567.891*1 = 1234568");
+}
+
+// What the help's key table says Enter and the space bar do (the history
+// window's Enter, which recalls whatever the setting, aside).
+std::pair<QStringList, QStringList> EnterAndSpaceRows(const QWidget& help) {
+    const auto* table = help.findChild<QTableWidget*>(QStringLiteral("KeyTable"));
+    QStringList enter;
+    QStringList space;
+    if (table == nullptr) return {enter, space};
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 1)->text().startsWith(QStringLiteral("歷史紀錄視窗中"))) continue;
+        const QStringList keys = table->item(row, 0)->text().split(QStringLiteral("、"));
+        if (keys.contains(QStringLiteral("Enter"))) enter << table->item(row, 1)->text();
+        if (keys.contains(QStringLiteral("空白鍵"))) space << table->item(row, 1)->text();
+    }
+    return {enter, space};
+}
+
+TEST_F(SettingsTest, TheHelpSaysWhatEnterDoesUnderEachSetting) {
+    struct Case {
+        int line;
+        bool enterCalculates;
+        const char* enter;  // what the help says Enter does
+    };
+    const Case cases[] = {
+        {__LINE__, false, "按有焦點的按鈕"},
+        {__LINE__, true, "按「=」"},
+    };
+    const QStringList space{QStringLiteral("按有焦點的按鈕")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Settings chosen;
+        chosen.enterCalculates = c.enterCalculates;
+        Open(chosen);
+        QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_F1);
+        auto* help = form->findChild<QWidget*>(QStringLiteral("HelpWindow"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(EnterAndSpaceRows(*help),
+                  std::make_pair(QStringList{QString::fromUtf8(c.enter)}, space));
+        // An open help follows a change of the setting.
+        form->findChild<QAction*>(QStringLiteral("SettingsAction"))->trigger();
+        auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+        ASSERT_NE(window, nullptr);
+        window->findChild<QCheckBox*>(QStringLiteral("EnterCalculates"))->click();
+        const char* other = c.enterCalculates ? cases[0].enter : cases[1].enter;
+        EXPECT_EQ(EnterAndSpaceRows(*help),
+                  std::make_pair(QStringList{QString::fromUtf8(other)}, space));
     }
 }
 
@@ -443,26 +512,29 @@ TEST_F(SettingsTest, EveryChoiceHasItsAltKeyAndANameForScreenReaders) {
     }
 }
 
-TEST_F(SettingsTest, ADamagedSettingsFileStartsWithTheDefaultsAndStaysUntilAChange) {
+TEST_F(SettingsTest, AWrongValueStartsWithItsDefaultAndAChangeKeepsANewerVersionsKeys) {
+    const LocaleScope locale("C");
     form.reset();
     QDir().mkpath(SettingsFolder());
     QFile file(settings::SettingsLocation());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const QByteArray damaged = "[result]\ngrouping=true\ndecimals=ten\n";
-    file.write(damaged);
+    const QByteArray newer = "[future]\nsound=chime\n[result]\ndisplay=decimals\ndecimals=ten\n";
+    file.write(newer);
     file.close();
     form = std::make_unique<TForm1>(nullptr, std::string());
     Calculate("1234*1");
-    EXPECT_EQ(Text("ResultOutput"), "1234");
+    EXPECT_EQ(Text("ResultOutput"), "1234.00") << "fixed decimals kept, two by default";
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_EQ(file.readAll(), newer);
     file.close();
     form->findChild<QAction*>(QStringLiteral("AlwaysOnTopAction"))->trigger();
-    const settings::LoadedSettings now = settings::LoadSettings();
-    EXPECT_EQ(now.problem, "");
-    Settings expected;
+    Settings expected = Decimals(2);
     expected.alwaysOnTop = true;
-    EXPECT_EQ(now.settings, expected);
+    EXPECT_EQ(settings::LoadSettings().settings, expected);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(saved.contains("[future]\nsound=chime\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("decimals=ten\n")) << saved.toStdString();
 }
 
 }  // namespace

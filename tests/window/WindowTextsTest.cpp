@@ -120,3 +120,59 @@ TEST(PasteRefusalText, NamesTheCharacterItsPlaceAndWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings' and the history's messages as a user reads them, word for
+// word: a slip in the catalogue shows here, not first on a user's screen.
+TEST(SettingsAndHistoryTexts, ReadAsWritten) {
+    struct Case {
+        int line;
+        QString text;
+        const char* reads;
+    };
+    const QString path = QStringLiteral("/home/u/.config/calculator/calculator.conf");
+    const Case cases[] = {
+        {__LINE__, SettingsTitleText(), "設定"},
+        {__LINE__, SettingsLocationText(path),
+         "設定保存在：/home/u/.config/calculator/calculator.conf"},
+        {__LINE__, SettingsNotSavedText(path),
+         "設定無法儲存到 /home/u/.config/calculator/calculator.conf，變更只在這次啟動有效。"},
+        {__LINE__, DeleteSavedHistoryTitleText(), "刪除歷史紀錄"},
+        {__LINE__, DeleteSavedHistoryText(),
+         "要一併刪除已保存在磁碟上的歷史紀錄嗎？刪除後無法復原。"},
+        {__LINE__, DeleteSavedHistoryFailedText(QStringLiteral("Permission denied")),
+         "磁碟上的歷史紀錄無法刪除：Permission denied"},
+        {__LINE__, HistorySessionText(),
+         "設定為只保留這次啟動的紀錄：紀錄檔不讀也不寫，只列出這次的計算。"},
+        {__LINE__, HistoryNeverText(), "設定為不保留歷史紀錄：計算不會留下任何紀錄。"},
+        {__LINE__, HistoryBeyondBoundText(1000, 25),
+         "設定只保存最近的 1000 筆：只列出這些，較舊的 25 筆會在下次刪除紀錄時從檔案移除。"},
+        {__LINE__, HistoryWindowTitle(), "歷史紀錄"},
+        {__LINE__, HistoryClearQuestion(1234), "要清除全部 1234 筆歷史紀錄嗎？清除後無法復原。"},
+        {__LINE__, HistorySessionOnlyNotice(),
+         "這次啟動不保存歷史紀錄（--no-history），只列出這次的計算。"},
+        {__LINE__, HistoryReadProblemNotice(QStringLiteral("x")), "歷史紀錄無法讀取：x"},
+        {__LINE__, HistorySaveProblemNotice(QStringLiteral("x")),
+         "歷史紀錄無法儲存：x。這次的紀錄只留在這個視窗中。"},
+        {__LINE__, HistorySaveWaitsNotice(QStringLiteral("x")),
+         "歷史紀錄暫時無法儲存：x。紀錄先留在這個視窗中，下一次計算時一併儲存。"},
+        {__LINE__, HistorySkippedLinesNotice(3), "紀錄檔中有 3 行無法讀取，已略過；檔案保持原樣。"},
+        {__LINE__, HistoryRewriteProblemNotice(QStringLiteral("x")),
+         "刪除的紀錄只從這個視窗移除：x。"},
+        {__LINE__, HistoryListedAgainNotice(),
+         "另一個計算機在這段期間改動了紀錄檔，清單已重新讀取，沒有刪除任何紀錄；請再選一次。"},
+        {__LINE__, HistoryRecordTip(QStringLiteral("1 2 +"), QStringLiteral("2027-01-03 12:00")),
+         "後序表示法：1 2 +\n時間：2027-01-03 12:00"},
+        {__LINE__, ExportHistoryTitleText(), "匯出歷史紀錄"},
+        {__LINE__, ExportHistoryFileName(), "歷史紀錄.txt"},
+        {__LINE__, ExportHistoryFailedText(QStringLiteral("/tmp/a.txt"), QStringLiteral("x")),
+         "無法匯出到 /tmp/a.txt：x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(c.text.toStdString(), c.reads);
+    }
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "window/UserSettings.h"
+#include "settings/UserSettings.h"
 
 #include <cstdio>
 

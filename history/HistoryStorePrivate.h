@@ -1,0 +1,61 @@
+#pragma once
+
+// What the history store's own files share; no other code includes it.
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <thread>
+
+#include "history/HistoryStore.h"
+#include "history/LineIndex.h"
+
+namespace history {
+namespace store_private {
+
+constexpr std::size_t kFirstReadBytes = 4096;
+constexpr std::size_t kLongReadBytes = std::size_t{1} << 20;
+
+// Lines a thread indexed, and how the reading ended: a failed read's errno,
+// or what it threw, handed over to the thread that takes the lines in.
+struct IndexedLines {
+    LineIndex lines;
+    std::size_t skipped = 0;
+    std::int64_t end = 0;
+    bool read = false;
+    int error = 0;
+    std::exception_ptr failure;
+
+    // Runs index(lines, skipped, end), which returns false with errno set
+    // when it could not read; never throws.
+    template <typename Index>
+    void Run(const Index& index) noexcept {
+        try {
+            read = index(lines, skipped, end);
+            if (!read) error = errno;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+};
+
+}  // namespace store_private
+
+// The lines between a long file's first and last ones, indexed on a thread
+// while the list shows those two ends.
+struct HistoryStore::Middle {
+    // lines_'s row before which they go.
+    std::size_t at = 0;
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+    // The first rows, then what the thread indexes after them, so taking
+    // them in copies only the last rows.
+    store_private::IndexedLines indexed;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+
+}  // namespace history

@@ -1,0 +1,47 @@
+#include "window/HistoryModel.h"
+
+#include "window/WindowTexts.h"
+
+namespace {
+
+// How much of each field a row and its tooltip show: a little more than a
+// wide row holds, so the view elides, and no record costs more to lay out.
+constexpr std::size_t kShownBytes = 256;
+// Rows kept laid out as text; a screenful is far fewer.
+constexpr std::size_t kCachedRows = 2048;
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A field as the row shows it: a control or bidi character another program
+// wrote into the file is named by its code, as the refusal box does, so
+// it cannot hide or turn round the text around it.
+QString Spelled(const std::string& text, bool cut) {
+    QString shown;
+    for (const char32_t c : FromUtf8(text).toStdU32String()) {
+        if (c >= 0x20 && c < 0x7f) {
+            shown += QChar(static_cast<char16_t>(c));
+        } else {
+            shown += SpelledCharacter(c);
+        }
+    }
+    if (cut) shown += QChar(0x2026);
+    return shown;
+}
+
+}  // namespace
+
+const HistoryModel::Shown& HistoryModel::ShownRow(std::size_t row) const {
+    if (const auto found = cache.find(row); found != cache.end()) return found->second;
+    if (cache.size() >= kCachedRows) cache.clear();
+    const history::HistoryStore::Shown record = store->ShownAt(row, kShownBytes);
+    Shown shown;
+    // A cut result is shown as it stands: rounding needs all of it.
+    const std::string result = record.resultCut ? record.record.result : resultShown(record.record);
+    shown.line = HistoryLineText(Spelled(record.record.entry, record.entryCut),
+                                 Spelled(result, record.resultCut));
+    shown.tip = HistoryRecordTip(Spelled(record.record.postfix, record.postfixCut),
+                                 Spelled(record.record.time, false));
+    return cache.emplace(row, std::move(shown)).first->second;
+}
