@@ -20,6 +20,10 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class THistoryWindow;
+class TStepsWindow;
+namespace calc {
+class EqualsSteps;
+}
 
 namespace Ui {
 class TForm1;
@@ -144,6 +148,16 @@ private:
     // The entry and counters become those of typing `entry` from the start.
     void RecallEntry(const QString& entry);
 
+    // The steps window: F2 and the fields' menus open it on the last "=";
+    // while it is open, "=" records its steps for it as it runs.
+    void WireSteps();
+    void ShowSteps();
+    // A recorder for this "=" when the steps window follows it, else null.
+    std::unique_ptr<calc::EqualsSteps> StepsToRecord(const std::string& decimalSeparator) const;
+    // This "=" calculated or failed: it is the one F2 shows, and `steps`
+    // (when recorded) go to the open window.
+    void EqualsRan(std::unique_ptr<calc::EqualsSteps> steps, const std::string& decimalSeparator);
+
     // Menus.
     void WireContextMenus();
 
@@ -176,4 +190,10 @@ private:
     QPointer<TSettingsWindow> settingsWindow;
     // The last result as "=" wrote it, 15 significant digits.
     std::string calculatedResult;
+    QAction* stepsAction = nullptr;
+    // Built when first opened.
+    QPointer<TStepsWindow> stepsWindow;
+    // The entry of the last "=" that calculated or failed, and whether any did.
+    std::string lastEqualsEntry;
+    bool equalsRan = false;
 };
