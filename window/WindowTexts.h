@@ -148,8 +148,8 @@ struct StepsTexts {
     // The columns: field, operation, value stack.
     QString field, operation, valueStack;
     // The conversion's doings, as short clauses.
-    QString writeToOutput, pushOperator, takeOperator, dropOpen, noOpen, powerKept,
-        leadingMinus, stackEmpty, skipped;
+    QString writeToOutput, pushOperator, takeOperator, dropOpen, noOpen, powerKept, leadingMinus,
+        stackEmpty, skipped;
     // The evaluation's: a number pushed, the result row.
     QString pushValue, result;
 };
