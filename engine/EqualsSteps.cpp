@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "engine/EqualsCommand.h"
@@ -13,9 +14,36 @@ namespace calc {
 
 EqualsSteps::EqualsSteps(std::string decimalSeparator) : separator_(std::move(decimalSeparator)) {}
 
+void EqualsSteps::Clear(std::size_t entryLength, std::string decimalSeparator) {
+    separator_ = std::move(decimalSeparator);
+    conversion_.clear();
+    operators_.clear();
+    operatorTop_ = kNone;
+    postfix_.clear();
+    evaluation_.clear();
+    values_.clear();
+    valueTop_ = kNone;
+    fields_.clear();
+    pendingFrom_ = pendingLength_ = 0;
+    textEnded_ = false;
+    result_ = 0;
+    message_.clear();
+    // One row a symbol and "="; about as many fields, and numbers, as symbols.
+    conversion_.reserve(entryLength + 1);
+    evaluation_.reserve(entryLength + 1);
+    values_.reserve(entryLength + 1);
+    fields_.reserve(entryLength);
+}
+
+EqualsSteps::Index EqualsSteps::Checked(std::size_t size) {
+    if (size >= kNone) throw std::bad_alloc();
+    return static_cast<Index>(size);
+}
+
 // ---- Conversion -----------------------------------------------------------
 
 void EqualsSteps::Read(char symbol) {
+    Checked(conversion_.size());
     conversion_.push_back({symbol, 0, false, false, false, 0, operatorTop_, 0});
 }
 
@@ -26,7 +54,7 @@ void EqualsSteps::Popped(char) {
 
 void EqualsSteps::Pushed(char op) {
     operators_.push_back({op, operatorTop_, Depth(operators_, operatorTop_) + 1});
-    operatorTop_ = operators_.size() - 1;
+    operatorTop_ = static_cast<Index>(operators_.size() - 1);
     conversion_.back().pushed = op;
 }
 
@@ -40,7 +68,7 @@ void EqualsSteps::LeadingMinusWritten() { conversion_.back().leadingMinus = true
 
 void EqualsSteps::Handled(std::string_view, std::string_view output) {
     conversion_.back().top = operatorTop_;
-    conversion_.back().outputLength = output.size();
+    conversion_.back().outputLength = Checked(output.size());
 }
 
 void EqualsSteps::Finished(std::string_view postfix) { postfix_.assign(postfix); }
@@ -54,7 +82,7 @@ EqualsSteps::ConversionRow EqualsSteps::ConversionRowAt(std::size_t row) const {
     shown.powerKept = step.powerKept;
     shown.leadingMinus = step.leadingMinus;
     // What was taken off lay on top of the stack the row before left.
-    std::size_t node = row == 0 ? kNone : conversion_[row - 1].top;
+    Index node = row == 0 ? kNone : conversion_[row - 1].top;
     for (std::size_t i = 0; i < step.taken; ++i) {
         shown.taken += operators_[node].value;
         node = operators_[node].below;
@@ -71,41 +99,40 @@ EqualsSteps::ConversionRow EqualsSteps::ConversionRowAt(std::size_t row) const {
 // ---- Evaluation -----------------------------------------------------------
 
 void EqualsSteps::Field(std::string_view text) {
-    pendingFrom_ = fields_.size();
-    pendingLength_ = text.size();
+    pendingFrom_ = Checked(fields_.size());
+    pendingLength_ = Checked(text.size());
     fields_ += text;
 }
 
 void EqualsSteps::Pushed(const Extended& value) {
-    values_.push_back({value.ToDouble(), valueTop_, Depth(values_, valueTop_) + 1});
-    valueTop_ = values_.size() - 1;
-    evaluation_.push_back(
-        {EvaluationRow::Kind::kNumber, pendingFrom_, pendingLength_, valueTop_, 0});
+    values_.push_back({value, valueTop_, Depth(values_, valueTop_) + 1});
+    valueTop_ = Checked(values_.size() - 1);
+    evaluation_.push_back({EvaluationRow::Kind::kNumber, pendingFrom_, pendingLength_, valueTop_});
 }
 
 void EqualsSteps::Applied(const Extended& value) {
-    const std::size_t under = values_[values_[valueTop_].below].below;
-    values_.push_back({value.ToDouble(), under, Depth(values_, under) + 1});
-    valueTop_ = values_.size() - 1;
+    const Index under = values_[values_[valueTop_].below].below;
+    values_.push_back({value, under, Depth(values_, under) + 1});
+    valueTop_ = Checked(values_.size() - 1);
     evaluation_.push_back(
-        {EvaluationRow::Kind::kOperator, pendingFrom_, pendingLength_, valueTop_, 0});
+        {EvaluationRow::Kind::kOperator, pendingFrom_, pendingLength_, valueTop_});
 }
 
 void EqualsSteps::TextEnded() { textEnded_ = true; }
 
 void EqualsSteps::Result(double value) {
     result_ = value;
-    evaluation_.push_back({EvaluationRow::Kind::kResult, 0, 0, valueTop_, 0});
+    evaluation_.push_back({EvaluationRow::Kind::kResult, 0, 0, valueTop_});
 }
 
 void EqualsSteps::Failed(const std::string& message) {
-    messages_.push_back(message);
-    const std::size_t length = textEnded_ ? 0 : pendingLength_;
-    evaluation_.push_back(
-        {EvaluationRow::Kind::kError, pendingFrom_, length, valueTop_, messages_.size() - 1});
+    message_ = message;
+    const Index length = textEnded_ ? 0 : pendingLength_;
+    evaluation_.push_back({EvaluationRow::Kind::kError, pendingFrom_, length, valueTop_});
 }
 
-std::string EqualsSteps::ValueText(double value) const {
+std::string EqualsSteps::ValueText(const Extended& extended) const {
+    const double value = extended.ToDouble();
     // Only a step between others can lie beyond the double range; the result
     // never does. Such a value is written as a bound.
     if (std::isinf(value)) {
@@ -114,15 +141,15 @@ std::string EqualsSteps::ValueText(double value) const {
     return FormatResult(value, separator_);
 }
 
-std::vector<double> EqualsSteps::ValuesFrom(std::size_t top) const {
-    std::vector<double> values(Depth(values_, top));
+std::vector<Extended> EqualsSteps::ValuesFrom(Index top) const {
+    std::vector<Extended> values(Depth(values_, top));
     for (std::size_t i = values.size(); i-- > 0; top = values_[top].below) {
         values[i] = values_[top].value;
     }
     return values;
 }
 
-std::size_t EqualsSteps::TopBefore(std::size_t evaluationRow) const {
+EqualsSteps::Index EqualsSteps::TopBefore(std::size_t evaluationRow) const {
     return evaluationRow == 0 ? kNone : evaluation_[evaluationRow - 1].top;
 }
 
@@ -131,10 +158,10 @@ EqualsSteps::EvaluationRow EqualsSteps::EvaluationRowAt(std::size_t row) const {
     EvaluationRow shown;
     shown.kind = step.kind;
     shown.field = std::string_view(fields_).substr(step.fieldFrom, step.fieldLength);
-    const std::vector<double> stack = ValuesFrom(step.top);
-    for (const double value : stack) shown.stack.push_back(ValueText(value));
+    const std::vector<Extended> stack = ValuesFrom(step.top);
+    for (const Extended& value : stack) shown.stack.push_back(ValueText(value));
     const bool isOperator = shown.field.size() == 1 && IsOperator(shown.field[0]);
-    const std::size_t before = TopBefore(row);
+    const Index before = TopBefore(row);
     if (isOperator && step.kind != EvaluationRow::Kind::kResult && Depth(values_, before) >= 2) {
         shown.right = ValueText(values_[before].value);
         shown.left = ValueText(values_[values_[before].below].value);
@@ -143,7 +170,7 @@ EqualsSteps::EvaluationRow EqualsSteps::EvaluationRowAt(std::size_t row) const {
         case EvaluationRow::Kind::kNumber:
         case EvaluationRow::Kind::kOperator: shown.value = shown.stack.back(); break;
         case EvaluationRow::Kind::kResult: shown.value = FormatResult(result_, separator_); break;
-        case EvaluationRow::Kind::kError: shown.value = messages_[step.message]; break;
+        case EvaluationRow::Kind::kError: shown.value = message_; break;
     }
     return shown;
 }

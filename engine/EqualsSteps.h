@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,11 @@ namespace calc {
 class EqualsSteps final : public ConversionObserver, public EvaluationObserver {
 public:
     explicit EqualsSteps(std::string decimalSeparator);
+
+    // Forgets every step, keeping the memory for the next "=", with room
+    // for an entry of `entryLength` symbols; values are written with
+    // `decimalSeparator` from now on. Throws only std::bad_alloc.
+    void Clear(std::size_t entryLength, std::string decimalSeparator);
 
     // One character of the conversion's input.
     struct ConversionRow {
@@ -81,56 +88,60 @@ public:
     void Failed(const std::string& message) override;
 
 private:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Indices and lengths in 32 bits keep a step to a few words; more steps
+    // than that would not fit in memory anyway (Read refuses them).
+    using Index = std::uint32_t;
+    static constexpr Index kNone = std::numeric_limits<Index>::max();
 
     // A stack shared between rows: each entry is one element with the index
     // of the one under it, so a row's stack is the chain from its top.
     template <class T>
     struct Node {
         T value;
-        std::size_t below;
-        std::size_t depth;
+        Index below;
+        Index depth;
     };
     template <class T>
-    static std::size_t Depth(const std::vector<Node<T>>& nodes, std::size_t top) {
+    static Index Depth(const std::vector<Node<T>>& nodes, Index top) {
         return top == kNone ? 0 : nodes[top].depth;
     }
     struct Conversion {
         char symbol;
         char pushed;
         bool openDropped, powerKept, leadingMinus;
-        std::size_t taken;
-        std::size_t top;
-        std::size_t outputLength;
+        Index taken;
+        Index top;
+        Index outputLength;
     };
     struct Evaluation {
         EvaluationRow::Kind kind;
         // Into fields_; the result row's field is empty.
-        std::size_t fieldFrom, fieldLength;
-        std::size_t top;
-        // The error message, for an error row.
-        std::size_t message;
+        Index fieldFrom, fieldLength;
+        Index top;
     };
 
-    std::string ValueText(double value) const;
-    std::vector<double> ValuesFrom(std::size_t top) const;
-    std::size_t TopBefore(std::size_t evaluationRow) const;
+    static Index Checked(std::size_t size);
+    std::string ValueText(const Extended& value) const;
+    std::vector<Extended> ValuesFrom(Index top) const;
+    Index TopBefore(std::size_t evaluationRow) const;
 
     std::string separator_;
     std::vector<Conversion> conversion_;
     std::vector<Node<char>> operators_;
-    std::size_t operatorTop_ = kNone;
+    Index operatorTop_ = kNone;
     std::string postfix_;
 
     std::vector<Evaluation> evaluation_;
-    std::vector<Node<double>> values_;
-    std::size_t valueTop_ = kNone;
+    // Values as the evaluation holds them; written as doubles only when shown.
+    std::vector<Node<Extended>> values_;
+    Index valueTop_ = kNone;
     // The fields' texts one after another.
     std::string fields_;
-    std::size_t pendingFrom_ = 0, pendingLength_ = 0;
+    Index pendingFrom_ = 0, pendingLength_ = 0;
     bool textEnded_ = false;
     double result_ = 0;
-    std::vector<std::string> messages_;
+    // The error's message, when an error ended the evaluation.
+    std::string message_;
 };
 
 // The steps of "=" on a complete `entry`: the very conversion and evaluation

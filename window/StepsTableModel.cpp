@@ -17,6 +17,12 @@ void StepsTableModel::Reset(std::size_t rowCount, Cells rowCells) {
     endResetModel();
 }
 
+void StepsTableModel::Suspend() {
+    cells = nullptr;
+    cachedRow = -1;
+    cached.clear();
+}
+
 int StepsTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
     // A view counts rows in int; beyond that the last rows are not listed
@@ -38,14 +44,20 @@ const QStringList& StepsTableModel::RowCells(int row) const {
 }
 
 QVariant StepsTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
+    if (!index.isValid() || !cells) return {};
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole) {
         return {};
     }
     const QString& cell = RowCells(index.row()).value(index.column());
     // A cell's text is as long as its stack or output; what a view lays out
-    // or a screen reader reads is cut, the copy takes it whole.
-    return CellInView(cell, role == Qt::ToolTipRole ? 400 : 2000);
+    // or a screen reader reads is cut, the copy takes it whole. The view
+    // shapes all of a text to elide it, so it gets no more than a wide
+    // screen shows.
+    switch (role) {
+        case Qt::DisplayRole: return CellInView(cell, 160);
+        case Qt::ToolTipRole: return CellInView(cell, 400);
+        default: return CellInView(cell, 2000);
+    }
 }
 
 QVariant StepsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -18,6 +18,9 @@ public:
 
     // From now on `rows` rows, written by `cells`.
     void Reset(std::size_t rows, Cells cells);
+    // Until the next Reset every cell is empty, without telling the views:
+    // what wrote the cells is about to change, and Reset follows at once.
+    void Suspend();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

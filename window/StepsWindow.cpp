@@ -47,6 +47,8 @@ QTableView* TStepsWindow::Table(const char* name, const QString& title, StepsTab
     QHeaderView* rows = table->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    // Steps are told apart by what they read, not by a number.
+    rows->hide();
     QHeaderView* columns = table->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setStretchLastSection(true);
@@ -105,7 +107,7 @@ void TStepsWindow::BuildWidgets() {
     box->addLayout(buttons);
 }
 
-void TStepsWindow::Show(std::shared_ptr<const calc::EqualsSteps> shown, const QString& separator) {
+void TStepsWindow::Show(std::shared_ptr<calc::EqualsSteps> shown, const QString& separator) {
     if (conversion == nullptr) BuildWidgets();
     steps = std::move(shown);
     decimalSeparator = separator;
@@ -123,6 +125,16 @@ void TStepsWindow::Show(std::shared_ptr<const calc::EqualsSteps> shown, const QS
         table->setCurrentIndex(table->model()->index(last, 0));
         table->scrollToBottom();
     }
+}
+
+std::shared_ptr<calc::EqualsSteps> TStepsWindow::TakeSteps() {
+    // No row may be asked of steps being recorded again. The views are not
+    // told, so they are laid out once, when the new steps are shown.
+    if (conversion != nullptr) {
+        conversion->Suspend();
+        evaluation->Suspend();
+    }
+    return std::move(steps);
 }
 
 void TStepsWindow::Open() {

@@ -25,7 +25,10 @@ public:
 
     // Shows `steps` (null: no "=" yet), their values separated as with
     // `decimalSeparator`.
-    void Show(std::shared_ptr<const calc::EqualsSteps> steps, const QString& decimalSeparator);
+    void Show(std::shared_ptr<calc::EqualsSteps> steps, const QString& decimalSeparator);
+    // The steps shown, no longer shown, for the next "=" to record into
+    // their memory; null when there are none.
+    std::shared_ptr<calc::EqualsSteps> TakeSteps();
     // Opens the window beside the calculator the first time, where it was
     // after that; an open window comes to the front.
     void Open();
@@ -45,7 +48,7 @@ private:
     void Copy();
 
     QWidget* mainWindow;
-    std::shared_ptr<const calc::EqualsSteps> steps;
+    std::shared_ptr<calc::EqualsSteps> steps;
     QString decimalSeparator;
     StepsTableModel* conversion = nullptr;
     StepsTableModel* evaluation = nullptr;

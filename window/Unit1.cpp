@@ -225,7 +225,7 @@ void TForm1::NCaculateClick() {
     // evaluating exactly what the field shows. Every text is made before any
     // field changes, so running out of memory changes none.
     const std::string separator = QLocale().decimalPoint().toStdString();
-    std::unique_ptr<calc::EqualsSteps> steps = StepsToRecord(separator);
+    std::shared_ptr<calc::EqualsSteps> steps = StepsToRecord(separator);
     const std::string postfix = calc::PostfixOfEntry(Entry.text, steps.get());
     const QString postfixShown = FromAscii(postfix);
     std::string result;

@@ -153,10 +153,10 @@ private:
     void WireSteps();
     void ShowSteps();
     // A recorder for this "=" when the steps window follows it, else null.
-    std::unique_ptr<calc::EqualsSteps> StepsToRecord(const std::string& decimalSeparator) const;
+    std::shared_ptr<calc::EqualsSteps> StepsToRecord(const std::string& decimalSeparator) const;
     // This "=" calculated or failed: it is the one F2 shows, and `steps`
     // (when recorded) go to the open window.
-    void EqualsRan(std::unique_ptr<calc::EqualsSteps> steps, const std::string& decimalSeparator);
+    void EqualsRan(std::shared_ptr<calc::EqualsSteps> steps, const std::string& decimalSeparator);
 
     // Menus.
     void WireContextMenus();

@@ -28,21 +28,28 @@ void TForm1::ShowSteps() {
         connect(stepsWindow, &TStepsWindow::OutOfMemory, this, &TForm1::ReportOutOfMemory);
     }
     const std::string separator = QLocale().decimalPoint().toStdString();
-    std::shared_ptr<const calc::EqualsSteps> steps;
+    std::shared_ptr<calc::EqualsSteps> steps;
     if (equalsRan) {
-        steps = std::make_shared<const calc::EqualsSteps>(
-            calc::StepsOfEquals(lastEqualsEntry, separator));
+        steps =
+            std::make_shared<calc::EqualsSteps>(calc::StepsOfEquals(lastEqualsEntry, separator));
     }
     stepsWindow->Show(std::move(steps), QString::fromStdString(separator));
     stepsWindow->Open();
 }
 
-std::unique_ptr<calc::EqualsSteps> TForm1::StepsToRecord(const std::string& separator) const {
+std::shared_ptr<calc::EqualsSteps> TForm1::StepsToRecord(const std::string& separator) const {
     if (stepsWindow == nullptr || !stepsWindow->Following()) return nullptr;
-    return std::make_unique<calc::EqualsSteps>(separator);
+    // The last steps' memory takes the new ones: a long entry's "=" then
+    // neither allocates nor frees megabytes each time.
+    std::shared_ptr<calc::EqualsSteps> steps = stepsWindow->TakeSteps();
+    if (steps == nullptr || steps.use_count() != 1) {
+        steps = std::make_shared<calc::EqualsSteps>(separator);
+    }
+    steps->Clear(unit1::Entry.text.size(), separator);
+    return steps;
 }
 
-void TForm1::EqualsRan(std::unique_ptr<calc::EqualsSteps> steps, const std::string& separator) {
+void TForm1::EqualsRan(std::shared_ptr<calc::EqualsSteps> steps, const std::string& separator) {
     lastEqualsEntry = unit1::Entry.text;
     equalsRan = true;
     if (steps != nullptr && stepsWindow != nullptr) {
