@@ -64,6 +64,12 @@ def clipboard():
         return ""
 
 
+def clipboard_unless(old):
+    """The clipboard's text once it is no longer `old`, else None."""
+    text = clipboard()
+    return None if text == old else text
+
+
 def tab_separated(title, header, rows):
     return "".join("\t".join(cells) + "\n" for cells in [[title], header, *rows])
 
@@ -91,8 +97,7 @@ def main():
                        env=e2e.XDOTOOL_ENV)
         e2e.focus(shown[0])
         e2e.xdotool("key", "--clearmodifiers", "ctrl+c")
-        copied = e2e.wait_for(lambda: (lambda text: None if text == "old" else text)(clipboard()),
-                              "the steps on the X clipboard")
+        copied = e2e.wait_for(lambda: clipboard_unless("old"), "the steps on the X clipboard")
         e2e.check(copied == expected, f"Ctrl+C put both tables on the X clipboard: {copied!r}")
 
         e2e.focus(shown[0])
