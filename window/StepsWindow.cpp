@@ -75,10 +75,10 @@ void TStepsWindow::BuildWidgets() {
     const QFontMetrics metrics = fontMetrics();
     const auto chars = [&metrics](int n) { return n * metrics.horizontalAdvance(QChar(0x4E00)); };
     conversionTable->setColumnWidth(0, chars(3));
-    conversionTable->setColumnWidth(1, chars(11));
-    conversionTable->setColumnWidth(2, chars(6));
+    conversionTable->setColumnWidth(1, chars(15));
+    conversionTable->setColumnWidth(2, chars(5));
     evaluationTable->setColumnWidth(0, chars(3));
-    evaluationTable->setColumnWidth(1, chars(17));
+    evaluationTable->setColumnWidth(1, chars(16));
 
     auto* copy = new QAction(StepsCopyText(), this);
     copy->setShortcut(QKeySequence::Copy);
