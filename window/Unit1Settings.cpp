@@ -10,6 +10,7 @@
 #include "window/LocaleGrouping.h"
 #include "window/ResultShown.h"
 #include "window/SettingsWindow.h"
+#include "window/StepsWindow.h"
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
 #include "window/UserSettings.h"
@@ -66,6 +67,7 @@ void TForm1::ApplySettings(const settings::Settings& now) {
     alwaysOnTopAction->blockSignals(false);
     KeepOnTop(*this, now.alwaysOnTop);
     KeepOnTop(*historyWindow, now.alwaysOnTop);
+    if (stepsWindow != nullptr) KeepOnTop(*stepsWindow, now.alwaysOnTop);
     historyWindow->SetMode(now.history);
     ShowResult();
 }

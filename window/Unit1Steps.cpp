@@ -6,6 +6,7 @@
 #include "window/StepsWindow.h"
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
+#include "window/UserSettings.h"
 #include "window/WindowTexts.h"
 
 void TForm1::WireSteps() {
@@ -23,8 +24,10 @@ void TForm1::WireSteps() {
 void TForm1::ShowSteps() {
     if (stepsWindow == nullptr) {
         stepsWindow = new TStepsWindow(this);
-        // Its tables read in the calculator's font, as one program's windows do.
+        // Its tables read in the calculator's font, and it stays on top with
+        // it, as one program's windows do.
         stepsWindow->setFont(font());
+        stepsWindow->setWindowFlag(Qt::WindowStaysOnTopHint, userSettings->Current().alwaysOnTop);
         connect(stepsWindow, &TStepsWindow::OutOfMemory, this, &TForm1::ReportOutOfMemory);
     }
     const std::string separator = QLocale().decimalPoint().toStdString();

@@ -328,21 +328,22 @@ TEST(EqualsSteps, ValuesAreWrittenAsTheResultIs) {
 // The recorder keeps no text per row: a long entry's steps take memory
 // linear in it, and each row still shows its whole stack and output.
 TEST(EqualsSteps, LongEntryKeepsEveryRowWhole) {
+    // "(1+(1+…1)+1)+1", as deep as the entry rules let it be typed.
     std::string entry;
     constexpr int kDepth = 20000;
-    for (int i = 0; i < kDepth; ++i) entry += "1+(";
+    for (int i = 0; i < kDepth; ++i) entry += "(1+";
     entry += "1";
-    entry += std::string(kDepth, ')');
+    for (int i = 0; i < kDepth; ++i) entry += ")+1";
     const EqualsSteps steps = calc::StepsOfEquals(entry, ".");
     ASSERT_EQ(steps.ConversionRowCount(), entry.size() + 1);
     const EqualsSteps::ConversionRow deepest = steps.ConversionRowAt(3 * kDepth);
     EXPECT_EQ(deepest.symbol, '1');
     std::string stack;
-    for (int i = 0; i < kDepth; ++i) stack += "+(";
+    for (int i = 0; i < kDepth; ++i) stack += "(+";
     EXPECT_EQ(deepest.stack, stack);
     const EqualsSteps::EvaluationRow last = steps.EvaluationRowAt(steps.EvaluationRowCount() - 1);
     EXPECT_EQ(last.kind, Kind::kResult);
-    EXPECT_EQ(last.value, std::to_string(kDepth + 1));
+    EXPECT_EQ(last.value, std::to_string(2 * kDepth + 1));
     ExpectLastRowsAsEqualsShows(steps, entry, ".");
 }
 

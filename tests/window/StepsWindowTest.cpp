@@ -169,6 +169,41 @@ TEST_F(StepsTest, KeyboardOnlyWithAScreenReaderNameOnEveryControlAndCell) {
     EXPECT_EQ(cells->columnDescription(2), QStringLiteral("數值堆疊"));
 }
 
+TEST_F(StepsTest, StaysOnTopWithTheCalculator) {
+    QAction* onTop = form->findChild<QAction*>(QStringLiteral("AlwaysOnTopAction"));
+    ASSERT_NE(onTop, nullptr);
+    onTop->trigger();
+    PressF2("InputSec");
+    EXPECT_TRUE(StepsWindow()->windowFlags() & Qt::WindowStaysOnTopHint) << "opened on top";
+    onTop->trigger();
+    EXPECT_FALSE(StepsWindow()->windowFlags() & Qt::WindowStaysOnTopHint);
+    ASSERT_NE(StepsWindow()->windowHandle(), nullptr);
+    EXPECT_FALSE(StepsWindow()->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    onTop->trigger();
+    EXPECT_TRUE(StepsWindow()->windowHandle()->flags() & Qt::WindowStaysOnTopHint) << "and again";
+    onTop->trigger();
+}
+
+// A copy whose text would be gigabytes says so and leaves the clipboard.
+TEST_F(StepsTest, CopyRefusesStepsTooLongToCopy) {
+    // "(1+(1+…1)+1)+1": 20000 "(" deep, each after an operator, each ")"
+    // after a digit, as the entry rules allow them.
+    const QString deep = QStringLiteral("(1+").repeated(20000) + QStringLiteral("1") +
+                         QStringLiteral(")+1").repeated(20000) + QStringLiteral("=");
+    QApplication::clipboard()->setText(deep);
+    auto refused = CloseNextBox(form.get());
+    SendKey(Find<QWidget>("InputSec"), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_FALSE(refused->shown) << refused->text.toStdString();
+    ASSERT_EQ(Text("ResultOutput"), QStringLiteral("40001"));
+    PressF2("InputSec");
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    auto seen = CloseNextBox(form.get());
+    QTest::keyClick(Table("ConversionTable"), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(seen->shown);
+    EXPECT_TRUE(seen->text.startsWith(QStringLiteral("運算步驟太長"))) << seen->text.toStdString();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
 TEST_F(StepsTest, TheFieldsMenusOpenItAndTheHelpListsF2) {
     for (const char* field : {"InputSec", "States", "LOutput", "ResultOutput"}) {
         SCOPED_TRACE(field);
