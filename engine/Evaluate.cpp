@@ -68,6 +68,7 @@ struct Unwatched {
     void TextEnded() {}
 };
 
+// Hands each report on to the observer.
 struct Watched {
     EvaluationObserver& observer;
     void Field(std::string_view text) { observer.Field(text); }

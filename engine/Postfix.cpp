@@ -21,6 +21,7 @@ struct Unwatched {
     void Handled(std::string_view, std::string_view) {}
 };
 
+// Hands each report on to the observer.
 struct Watched {
     ConversionObserver& observer;
     void Read(char c) { observer.Read(c); }
