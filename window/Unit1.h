@@ -61,10 +61,11 @@ class TForm1;
 // paste enters the clipboard's text as typed, and copy takes the result.
 // The window resizes, scrolling when smaller than its layout, and has the
 // application's icon; Ctrl+Q and
-// Ctrl+W close it, F1 opens the help window, F2 the steps of the last "=",
-// and every field's menu offers those, help and About. Ctrl+, opens the settings window; the
-// settings are read after the first paint and decide how the result shows, what Enter does, whether
-// the windows stay on top and where the history goes.
+// Ctrl+W close it, F1 opens the help window, and every field's menu offers
+// help and About. Ctrl+, opens the settings window; the settings are read
+// after the first paint and decide how the result shows, what Enter does,
+// whether the windows stay on top and where the history goes. F2, and the
+// fields' menus, open the steps of the last "=".
 class TForm1 : public QWidget {
     Q_OBJECT
 
