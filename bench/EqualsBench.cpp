@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/EqualsCommand.h"
+#include "engine/EqualsSteps.h"
 
 namespace {
 
@@ -34,6 +35,29 @@ void BM_Equals(benchmark::State& state) {
     state.counters["symbols"] = static_cast<double>(entry.size());
 }
 BENCHMARK(BM_Equals)->Arg(10)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The same "=" telling a recorder each step, as it runs with the steps
+// window open: a recorder kept from one "=" to the next, as the window does.
+void BM_EqualsRecorded(benchmark::State& state) {
+    const std::string entry = MakeEntry(static_cast<std::size_t>(state.range(0)));
+    calc::EqualsSteps steps(".");
+    for (auto _ : state) {
+        steps.Clear(entry.size(), ".");
+        const std::string postfix = calc::PostfixOfEntry(entry, &steps);
+        benchmark::DoNotOptimize(calc::ResultOfPostfix(postfix, ".", &steps));
+    }
+    state.counters["ns_per_symbol"] = benchmark::Counter(
+        static_cast<double>(entry.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+        benchmark::Counter::kIs1000);
+    state.counters["symbols"] = static_cast<double>(entry.size());
+}
+BENCHMARK(BM_EqualsRecorded)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 // A power costs the same whatever its exponent.
 void BM_Power(benchmark::State& state) {

@@ -13,10 +13,13 @@ bool IsCompleteEntry(const std::string& entry, const EntryCounters& counters) {
     return last == ')' || IsDigit(last);
 }
 
-std::string PostfixOfEntry(const std::string& entry) { return InfixToPostfix(entry + "="); }
+std::string PostfixOfEntry(const std::string& entry, ConversionObserver* observer) {
+    return InfixToPostfix(entry + "=", observer);
+}
 
-std::string ResultOfPostfix(const std::string& postfix, const std::string& decimalSeparator) {
-    return FormatResult(EvaluatePostfix(postfix), decimalSeparator);
+std::string ResultOfPostfix(const std::string& postfix, const std::string& decimalSeparator,
+                            EvaluationObserver* observer) {
+    return FormatResult(EvaluatePostfix(postfix, observer), decimalSeparator);
 }
 
 }  // namespace calc

@@ -15,12 +15,17 @@ inline constexpr char IncompleteMessage[] = "算式不完整！";
 // digit or ")". Never throws.
 bool IsCompleteEntry(const std::string& entry, const EntryCounters& counters);
 
-// The postfix text "=" shows for a complete entry. Never throws.
-std::string PostfixOfEntry(const std::string& entry);
+class ConversionObserver;
+class EvaluationObserver;
+
+// The postfix text "=" shows for a complete entry. Never throws, but what
+// `observer` throws; `observer`, when not null, is told each step.
+std::string PostfixOfEntry(const std::string& entry, ConversionObserver* observer = nullptr);
 
 // The result text for a postfix text as shown: EvaluatePostfix, then
 // FormatResult with `decimalSeparator`. Throws EvaluationError as
-// EvaluatePostfix does.
-std::string ResultOfPostfix(const std::string& postfix, const std::string& decimalSeparator);
+// EvaluatePostfix does. `observer`, when not null, is told each step.
+std::string ResultOfPostfix(const std::string& postfix, const std::string& decimalSeparator,
+                            EvaluationObserver* observer = nullptr);
 
 }  // namespace calc

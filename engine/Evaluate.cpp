@@ -7,6 +7,7 @@
 
 #include "engine/EvaluationError.h"
 #include "engine/ExtendedFloat.h"
+#include "engine/StepObserver.h"
 #include "engine/Symbols.h"
 
 namespace calc {
@@ -59,8 +60,28 @@ Extended Apply(char op, const Extended& a, const Extended& b) {
     }
 }
 
+// Reports nothing, and compiles to nothing: the evaluation nobody watches.
+struct Unwatched {
+    void Field(std::string_view) {}
+    void Pushed(const Extended&) {}
+    void Applied(const Extended&) {}
+    void TextEnded() {}
+};
+
+// Hands each report on to the observer.
+struct Watched {
+    EvaluationObserver& observer;
+    void Field(std::string_view text) { observer.Field(text); }
+    void Pushed(const Extended& value) { observer.Pushed(value); }
+    void Applied(const Extended& value) { observer.Applied(value); }
+    void TextEnded() { observer.TextEnded(); }
+};
+
+template <class Report>
 class Evaluator {
 public:
+    explicit Evaluator(Report report) : report_(report) {}
+
     void Feed(std::string_view postfix) {
         for (std::size_t i = 0; i < postfix.size(); ++i) {
             const char c = postfix[i];
@@ -75,6 +96,7 @@ public:
         }
         // A lone number has no closing comma but is still the value.
         if (!number_.empty()) PushNumber();
+        report_.TextEnded();
     }
 
     double Result() const {
@@ -86,19 +108,24 @@ public:
 
 private:
     void PushNumber() {
+        report_.Field(number_);
         stack_.push_back(ParseNumber(number_));
         number_.clear();
+        report_.Pushed(stack_.back());
     }
 
     void ApplyOperator(char op) {
+        report_.Field(std::string_view(&op, 1));
         if (stack_.size() < 2) {
             throw EvaluationError(MissingOperandMessage(op));
         }
         const Extended b = stack_.back();
         stack_.pop_back();
         stack_.back() = Apply(op, stack_.back(), b);
+        report_.Applied(stack_.back());
     }
 
+    Report report_;
     // The digits and points of the number being read, until its "," comes.
     std::string number_;
     // Operand values; back() is the top, the result is front().
@@ -108,9 +135,24 @@ private:
 }  // namespace
 
 double EvaluatePostfix(std::string postfix) {
-    Evaluator evaluator;
+    Evaluator<Unwatched> evaluator({});
     evaluator.Feed(postfix);
     return evaluator.Result();
+}
+
+double EvaluatePostfix(std::string postfix, EvaluationObserver* observer) {
+    if (observer == nullptr) return EvaluatePostfix(std::move(postfix));
+    Evaluator<Watched> evaluator({*observer});
+    double result = 0;
+    try {
+        evaluator.Feed(postfix);
+        result = evaluator.Result();
+    } catch (const EvaluationError& error) {
+        observer->Failed(error.what());
+        throw;
+    }
+    observer->Result(result);
+    return result;
 }
 
 }  // namespace calc

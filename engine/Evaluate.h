@@ -4,6 +4,8 @@
 
 namespace calc {
 
+class EvaluationObserver;
+
 // Evaluates a postfix text in the format InfixToPostfix writes: numbers are
 // runs of digits and "." (always ".", whatever the locale), converted when a
 // "," follows them or the text ends; "+", "-", "*", "/", "^" apply to the two
@@ -17,5 +19,10 @@ namespace calc {
 //   "Operator <op> is missing an operand"             fewer than two values
 //   "Expression has no value"                         no number at all
 double EvaluatePostfix(std::string postfix);
+
+// The same evaluation, telling `observer` (when not null) each field it
+// uses and each value it stacks, and the result or the error. Throws as
+// above, and what the observer throws.
+double EvaluatePostfix(std::string postfix, EvaluationObserver* observer);
 
 }  // namespace calc

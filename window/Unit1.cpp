@@ -12,6 +12,7 @@
 
 #include "engine/Entry.h"
 #include "engine/EqualsCommand.h"
+#include "engine/EqualsSteps.h"
 #include "engine/EvaluationError.h"
 #include "engine/Symbols.h"
 #include "settings/UserSettings.h"
@@ -93,6 +94,7 @@ TForm1::TForm1(QWidget* parent, const std::string& historyPath)
     WireHistory();
     WireSettings();
     WireAppearance();
+    WireSteps();
     WireContextMenus();
     WireWindowKeys();
     WireRecallKeys();
@@ -229,18 +231,20 @@ void TForm1::NCaculateClick() {
     // The field holds the whole postfix text, so evaluating this string is
     // evaluating exactly what the field shows. Every text is made before any
     // field changes, so running out of memory changes none.
-    const std::string postfix = calc::PostfixOfEntry(Entry.text);
-    const QString postfixShown = FromAscii(postfix);
     const std::string separator = QLocale().decimalPoint().toStdString();
+    std::shared_ptr<calc::EqualsSteps> steps = StepsToRecord(separator);
+    const std::string postfix = calc::PostfixOfEntry(Entry.text, steps.get());
+    const QString postfixShown = FromAscii(postfix);
     std::string result;
     try {
-        result = calc::ResultOfPostfix(postfix, separator);
+        result = calc::ResultOfPostfix(postfix, separator, steps.get());
     } catch (const calc::EvaluationError& error) {
         // Reported with the new postfix text shown, and recorded before the
         // box shows, in the box's words.
         const QString text = ErrorBoxText(QString::fromUtf8(error.what()));
         ui->LOutput->setText(postfixShown);
         RecordCalculation(postfix, text.toStdString(), true);
+        EqualsRan(std::move(steps), separator);
         ShowErrorBoxText(this, text);
         return;
     }
@@ -250,6 +254,7 @@ void TForm1::NCaculateClick() {
     ui->ResultOutput->setText(resultShown);
     calculatedResult = result;
     RecordCalculation(postfix, result, false);
+    EqualsRan(std::move(steps), separator);
     Announce(*ui->Label3, resultShown);
 }
 
@@ -310,6 +315,7 @@ void TForm1::WireContextMenus() {
     connect(about, &QAction::triggered, this, [this] { ShowAboutBox(this); });
     for (TextField* field : {ui->InputSec, ui->States, ui->LOutput, ui->ResultOutput}) {
         AddToContextMenu(*field, historyAction);
+        AddToContextMenu(*field, stepsAction);
         AddToContextMenu(*field, settingsAction);
         AddToContextMenu(*field, alwaysOnTopAction);
         AddToContextMenu(*field, separator);

@@ -27,6 +27,10 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class THistoryWindow;
+class TStepsWindow;
+namespace calc {
+class EqualsSteps;
+}
 
 namespace Ui {
 class TForm1;
@@ -71,6 +75,7 @@ class TForm1;
 // after the first paint and decide how the result shows, what Enter does,
 // whether the windows stay on top and where the history goes, and the
 // windows' colours and zoom; Ctrl+=, Ctrl+- and Ctrl+0 zoom the window.
+// F2, and the fields' menus, open the steps of the last "=".
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -161,6 +166,16 @@ private:
     void RecallNextEntry();
     void RecallFromNewest(std::size_t back);
 
+    // The steps window: F2 and the fields' menus open it on the last "=";
+    // while it is open, "=" records its steps for it as it runs.
+    void WireSteps();
+    void ShowSteps();
+    // A recorder for this "=" when the steps window follows it, else null.
+    std::shared_ptr<calc::EqualsSteps> StepsToRecord(const std::string& decimalSeparator) const;
+    // This "=" calculated or failed: it is the one F2 shows, and `steps`
+    // (when recorded) go to the open window.
+    void EqualsRan(std::shared_ptr<calc::EqualsSteps> steps, const std::string& decimalSeparator);
+
     // Menus.
     void WireContextMenus();
 
@@ -217,4 +232,10 @@ private:
     // Which calculation Ctrl+Up or Ctrl+Down recalled, 1 for the newest;
     // 0 since the last "=".
     std::size_t recalledBack = 0;
+    QAction* stepsAction = nullptr;
+    // Built when first opened.
+    QPointer<TStepsWindow> stepsWindow;
+    // The entry of the last "=" that calculated or failed, and whether any did.
+    std::string lastEqualsEntry;
+    bool equalsRan = false;
 };

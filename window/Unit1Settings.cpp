@@ -12,6 +12,7 @@
 #include "window/LocaleGrouping.h"
 #include "window/ResultShown.h"
 #include "window/SettingsWindow.h"
+#include "window/StepsWindow.h"
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
 #include "window/WhenPaintedAndIdle.h"
@@ -67,6 +68,7 @@ void TForm1::ApplySettings(const settings::Settings& now) {
     alwaysOnTopAction->blockSignals(false);
     KeepOnTop(*this, now.alwaysOnTop);
     KeepOnTop(*historyWindow, now.alwaysOnTop);
+    if (stepsWindow != nullptr) KeepOnTop(*stepsWindow, now.alwaysOnTop);
     historyWindow->SetMode(now.history);
     ApplyAppearance(now);
     ShowResult();

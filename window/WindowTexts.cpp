@@ -258,3 +258,44 @@ QString HistoryCloseActionText() { return QStringLiteral("關閉"); }
 QString AnnouncedFieldText(const QString& field, const QString& text) {
     return QStringLiteral("%1：%2").arg(field, text);
 }
+
+QString StepsActionText() { return QStringLiteral("運算步驟…"); }
+QString StepsHelpText() { return QStringLiteral("開啟運算步驟：上次計算的轉換與計算，一步一列"); }
+QString StepsWindowTitle() { return QStringLiteral("運算步驟"); }
+QString StepsConversionTitle() { return QStringLiteral("轉換"); }
+QString StepsEvaluationTitle() { return QStringLiteral("計算"); }
+QString StepsCopyText() { return QStringLiteral("複製"); }
+QString StepsCloseText() { return QStringLiteral("關閉"); }
+
+QString StepsNoneText() {
+    return QStringLiteral("尚未計算：按「=」之後，這裡會列出轉換與計算的每一步。");
+}
+
+QString StepsTooLongToCopyText(std::size_t characters) {
+    return QStringLiteral("運算步驟太長（約 %1 個字元），無法複製。")
+        .arg(static_cast<qulonglong>(characters));
+}
+
+const StepsTexts& StepsWindowTexts() {
+    static const StepsTexts texts{
+        QStringLiteral("讀入"),
+        QStringLiteral("動作"),
+        QStringLiteral("運算子堆疊"),
+        QStringLiteral("輸出"),
+        QStringLiteral("欄位"),
+        QStringLiteral("運算"),
+        QStringLiteral("數值堆疊"),
+        QStringLiteral("寫到輸出"),
+        QStringLiteral("放入運算子堆疊"),
+        QStringLiteral("取出「%1」寫到輸出"),
+        QStringLiteral("取出「(」"),
+        QStringLiteral("沒有「(」可取出"),
+        QStringLiteral("寫出「^」，「^」留在堆疊"),
+        QStringLiteral("寫出「0,1,-,」，放入「*」"),
+        QStringLiteral("運算子堆疊已空"),
+        QStringLiteral("略過"),
+        QStringLiteral("放入數值堆疊"),
+        QStringLiteral("結果"),
+    };
+    return texts;
+}

@@ -149,3 +149,27 @@ QString HistoryCloseActionText();
 
 // What a screen reader is told when "=" fills a field: its name and text.
 QString AnnouncedFieldText(const QString& field, const QString& text);
+// The steps window 運算步驟: its menu item and what the help says of F2,
+// its two tables and their columns, and what a row says was done.
+QString StepsActionText();
+QString StepsHelpText();
+QString StepsWindowTitle();
+QString StepsConversionTitle();
+QString StepsEvaluationTitle();
+QString StepsCopyText();
+QString StepsCloseText();
+// Before any "=", and when the steps are too many to copy.
+QString StepsNoneText();
+QString StepsTooLongToCopyText(std::size_t characters);
+struct StepsTexts {
+    // The columns: symbol read, what was done, operator stack, output.
+    QString symbol, action, operatorStack, output;
+    // The columns: field, operation, value stack.
+    QString field, operation, valueStack;
+    // The conversion's doings, as short clauses.
+    QString writeToOutput, pushOperator, takeOperator, dropOpen, noOpen, powerKept, leadingMinus,
+        stackEmpty, skipped;
+    // The evaluation's: a number pushed, the result row.
+    QString pushValue, result;
+};
+const StepsTexts& StepsWindowTexts();

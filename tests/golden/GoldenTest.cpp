@@ -13,6 +13,7 @@
 #include "ExpectError.h"
 #include "engine/Entry.h"
 #include "engine/EqualsCommand.h"
+#include "engine/EqualsSteps.h"
 #include "engine/Evaluate.h"
 #include "engine/EvaluationError.h"
 
@@ -64,6 +65,28 @@ TEST(Golden, EveryRowGivesItsPostfixValueAndText) {
         } catch (const calc::EvaluationError& error) {
             ADD_FAILURE() << row.entry << ": " << error.what();
         }
+    }
+}
+
+// The steps "=" shows end in what "=" shows: the last conversion row's
+// output is the postfix text, the last evaluation row the result text or the
+// error's message, every row of the table.
+TEST(Golden, StepsEndInWhatEqualsShows) {
+    const std::vector<Row> rows = ReadTable(CALC_GOLDEN_TABLE);
+    ASSERT_GT(rows.size(), 3000u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const calc::EqualsSteps steps = calc::StepsOfEquals(row.entry, ".");
+        ASSERT_EQ(steps.ConversionRowCount(), row.entry.size() + 1);
+        EXPECT_EQ(steps.ConversionRowAt(steps.ConversionRowCount() - 1).output, row.postfix);
+        ASSERT_NE(steps.EvaluationRowCount(), 0u);
+        const calc::EqualsSteps::EvaluationRow last =
+            steps.EvaluationRowAt(steps.EvaluationRowCount() - 1);
+        const bool failed = row.bits == "error";
+        EXPECT_EQ(last.kind, failed ? calc::EqualsSteps::EvaluationRow::Kind::kError
+                                    : calc::EqualsSteps::EvaluationRow::Kind::kResult)
+            << row.entry;
+        EXPECT_EQ(last.value, row.result) << row.entry;
     }
 }
 

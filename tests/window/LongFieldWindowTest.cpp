@@ -91,7 +91,7 @@ TEST_F(LongFieldWindowTest, MenusHoldTheStandardItemsAndTheWindowsOwn) {
         QLineEdit::tr("Select All") + QStringLiteral("\t") +
             QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText),
     };
-    const QStringList windows = {HistoryActionText(), SettingsActionText(),
+    const QStringList windows = {HistoryActionText(), StepsActionText(), SettingsActionText(),
                                  AlwaysOnTopActionText()};
     const QStringList helpAndAbout = {"-", "說明", "關於"};
     EXPECT_EQ(MenuOf("InputSec"),
