@@ -8,9 +8,20 @@ here="$(dirname "$0")"
 . "$here/xvfb.sh"
 command -v ibus-daemon >/dev/null || skip_or_fail "ibus is not installed"
 scratch=$(mktemp -d)
-trap 'stop_all; rm -rf "$scratch"' EXIT
+# ibus may wake the desktop portal on the private bus, whose document portal
+# mounts a file system in the runtime folder: it is let go before the folder
+# goes, and what cannot go is no failure of the test.
+remove_scratch() {
+    local point
+    for point in $(awk -v s="$scratch" 'index($2, s "/") == 1 {print $2}' /proc/mounts); do
+        fusermount3 -u -z "$point" 2>/dev/null || fusermount -u -z "$point" 2>/dev/null ||
+            umount -l "$point" 2>/dev/null || true
+    done
+    rm -rf "$scratch" 2>/dev/null || true
+}
+trap 'stop_all; remove_scratch' EXIT
 start_xvfb
-trap 'stop_all; rm -rf "$scratch"' EXIT
+trap 'stop_all; remove_scratch' EXIT
 # ibus writes its address under the configuration folder: a private one.
 export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
 export XDG_RUNTIME_DIR="$scratch/run"
