@@ -532,7 +532,8 @@ TEST_F(SettingsTest, AWrongValueStartsWithItsDefaultAndAChangeKeepsANewerVersion
     expected.alwaysOnTop = true;
     EXPECT_EQ(settings::LoadSettings().settings, expected);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray saved = file.readAll();
+    // (QSettings ends an INI file's lines with CR LF on Windows.)
+    const QByteArray saved = file.readAll().replace("\r\n", "\n");
     EXPECT_TRUE(saved.contains("[future]\nsound=chime\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("decimals=ten\n")) << saved.toStdString();
 }
