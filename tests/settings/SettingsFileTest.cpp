@@ -58,12 +58,20 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
     }
-    // The file as written, its lines ended with LF (QSettings writes CR LF
-    // on Windows).
-    static QByteArray Read() {
+    // The file's bytes as they are.
+    static QByteArray ReadRaw() {
         QFile file(Path());
         if (!file.open(QIODevice::ReadOnly)) return {};
-        return file.readAll().replace("\r\n", "\n");
+        return file.readAll();
+    }
+    // The file QSettings wrote, its lines ended with LF (it writes CR LF on
+    // Windows).
+    static QByteArray Read() {
+#if defined(_WIN32)
+        return ReadRaw().replace("\r\n", "\n");
+#else
+        return ReadRaw();
+#endif
     }
 
     static Settings Changed() {
@@ -184,7 +192,11 @@ TEST_F(SettingsFileTest, TheResultChoicesAndKeyChoicesAreReadAsWritten) {
         s.maxDecimals = 2;
     });
     ASSERT_EQ(settings::SaveSettings(Settings{}, atMost, false), "");
-    EXPECT_EQ(Read(), "[result]\natMostDecimals=2\ndisplay=atMost\n");
+    // (In the order QSettings writes them: by name here, as set on Windows.)
+    const QByteArray saved = Read();
+    EXPECT_TRUE(saved == "[result]\natMostDecimals=2\ndisplay=atMost\n" ||
+                saved == "[result]\ndisplay=atMost\natMostDecimals=2\n")
+        << saved.toStdString();
     EXPECT_EQ(settings::LoadSettings().settings, atMost);
 }
 
@@ -268,7 +280,7 @@ TEST_F(SettingsFileTest, AFileThatIsNoSettingsFileIsTheDefaultsAndLeftAsItWas) {
         EXPECT_EQ(loaded.problem.find('\n'), std::string::npos);
         EXPECT_NE(loaded.problem.find(Path().toStdString()), std::string::npos) << loaded.problem;
         EXPECT_NE(loaded.problem.find("using the defaults"), std::string::npos) << loaded.problem;
-        EXPECT_EQ(Read(), c.bytes);
+        EXPECT_EQ(ReadRaw(), c.bytes);
         QDir(Folder()).removeRecursively();
     }
 }
