@@ -20,19 +20,7 @@ DESIGN = (284, 333)
 
 
 def start():
-    # Not history.start: importing history runs its own test.
-    process = subprocess.Popen([CALCULATOR])
-    window = e2e.find_window("--classname", "^calculator$")
-
-    def app_of_process():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "calculator" and app.get_process_id() == process.pid:
-                return app
-        return None
-
-    app = e2e.wait_for(app_of_process, "the calculator in the accessibility tree")
-    e2e.wait_for(lambda: len(e2e.controls(app, pyatspi.ROLE_PUSH_BUTTON)) == 21, "the 21 buttons")
-    return process, window, app
+    return e2e.start()
 
 
 def saved():

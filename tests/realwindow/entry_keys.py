@@ -7,7 +7,6 @@ clears, Ctrl+Up and Ctrl+Down recall earlier entries, and a refused "-"
 is explained to a screen reader, each read back through AT-SPI."""
 
 import os
-import subprocess
 import sys
 import time
 
@@ -23,21 +22,8 @@ ENTRY = "請輸入算式"
 RESULT = "運算值"
 
 
-# As history.py and settings.py have them; importing history.py would run
-# its own checks first.
 def start():
-    process = subprocess.Popen([CALCULATOR])
-    window = e2e.find_window("--classname", "^calculator$")
-    app = e2e.wait_for(lambda: application_of(process.pid), "the calculator in the accessibility tree")
-    e2e.wait_for(lambda: len(e2e.controls(app, pyatspi.ROLE_PUSH_BUTTON)) == 21, "the 21 buttons")
-    return process, window, app
-
-
-def application_of(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "calculator" and app.get_process_id() == pid:
-            return app
-    return None
+    return e2e.start()
 
 
 def settings_window():
@@ -53,8 +39,8 @@ def saved():
 
 
 def keys(window, *names):
-    """Real key presses into `window`, each once the focus is there."""
-    e2e.focus(window)
+    """Real key presses into `window`, each once it has the keyboard."""
+    e2e.type_keys(window, "")
     for name in names:
         e2e.xdotool("key", "--clearmodifiers", name)
 

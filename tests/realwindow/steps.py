@@ -32,13 +32,6 @@ EVALUATION = [
 ]
 
 
-def application_of(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "calculator" and app.get_process_id() == pid:
-            return app
-    return None
-
-
 def table_rows(app, name):
     """The rows of the table named `name`, each as its cells' names; None
     while the table is not in the tree or still empty."""
@@ -75,11 +68,8 @@ def tab_separated(title, header, rows):
 
 
 def main():
-    process = subprocess.Popen([CALCULATOR, "--no-history"])
+    process, window, app = e2e.start("--no-history")
     try:
-        window = e2e.find_window("--classname", "^calculator$")
-        app = e2e.wait_for(lambda: application_of(process.pid), "the calculator in the accessibility tree")
-        e2e.wait_for(lambda: len(e2e.controls(app, pyatspi.ROLE_PUSH_BUTTON)) == 21, "the 21 buttons")
         e2e.type_keys(window, "(1+2)*3=")
         e2e.expect_field(app, "運算值", "9", "(1+2)*3 shows 9")
 
