@@ -105,7 +105,10 @@ claim_display_number() {
         number=$((DISPLAY_NUMBERS_FROM + (first + i) % DISPLAY_NUMBERS))
         # A server of some other program's may hold it, locked its own way.
         [ -e "/tmp/.X$number-lock" ] && continue
-        exec {fd}>>"$DISPLAY_LOCKS/$number" || continue
+        # Opened for reading, which flock needs no more than, so that the
+        # lock files of other users serve every user.
+        [ -e "$DISPLAY_LOCKS/$number" ] || : 2>/dev/null >>"$DISPLAY_LOCKS/$number" || true
+        { exec {fd}<"$DISPLAY_LOCKS/$number"; } 2>/dev/null || continue
         if flock -n "$fd"; then
             DISPLAY_NUMBER=$number
             DISPLAY_LOCK_FD=$fd
