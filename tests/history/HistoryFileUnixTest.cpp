@@ -16,6 +16,7 @@
 
 #include "HistoryFixture.h"
 #include "history/HistoryFile.h"
+#include "tests/common/ChildProcess.h"
 
 namespace {
 
@@ -23,51 +24,10 @@ using history::HistoryStore;
 
 using Rows = std::vector<std::string>;
 
-struct User {
-    uid_t uid;
-    gid_t gid;
-};
-
-// An unprivileged user for root to drop to.
-User Nobody() {
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody != nullptr ? User{nobody->pw_uid, nobody->pw_gid} : User{65534, 65534};
-}
-
-bool IsRoot() { return ::geteuid() == 0; }
-
-// Runs `body` in a child process, as `user` when one is given, and returns
-// what the body found wrong, or how the child ended when it did not say.
-std::string InChild(const std::function<std::string()>& body, const User* user = nullptr) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        std::string problem;
-        if (user != nullptr && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 ||
-                                ::setuid(user->uid) != 0)) {
-            problem = std::string("cannot become the user: ") + std::strerror(errno);
-        } else {
-            problem = body();
-        }
-        problem += '\n';
-        [[maybe_unused]] const ssize_t written = ::write(pipe[1], problem.data(), problem.size());
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    std::string said;
-    char buffer[512];
-    ssize_t got;
-    while ((got = ::read(pipe[0], buffer, sizeof buffer)) > 0) said.append(buffer, got);
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (said.empty() || said.back() != '\n')
-        return "the child ended with status " + std::to_string(status);
-    said.pop_back();
-    return said;
-}
+using testing_child::InChild;
+using testing_child::IsRoot;
+using testing_child::Nobody;
+using testing_child::User;
 
 // "" when `text` holds `part`, else what it holds instead.
 std::string Holding(const std::string& text, const std::string& part) {
