@@ -22,18 +22,24 @@ struct LoadedSettings {
 
 // Reads the settings. A missing file gives the defaults silently; an
 // unreadable or damaged one (not a settings file, an unknown entry, a value
-// of the wrong type or out of range) gives the defaults and the problem.
-// Never writes. Never throws except std::bad_alloc.
+// of the wrong type or out of range) gives the defaults and the problem, and
+// so on Linux does a file that is no regular file or larger than 1 MiB, or
+// one in an untrusted folder or behind another user's link. Never blocks,
+// never writes. Never throws except std::bad_alloc.
 LoadedSettings LoadSettings();
 
 // Writes those of `after` that differ from `before`, key by key, so another
 // calculator's change to another setting survives; with `replaceAll`, the
 // store's whole content becomes `after` (a damaged file is replaced). The
-// file is replaced atomically under QSettings' lock. Returns why it could
-// not be written, empty on success. Never throws except std::bad_alloc.
+// file is replaced atomically under QSettings' lock. On Linux nothing is
+// written into an untrusted folder or through another user's link, folders
+// are made only under the user's own, the file keeps its owner, and a lock
+// is waited for half a second at most. Returns why it could not be written,
+// empty on success. Never throws except std::bad_alloc.
 std::string SaveSettings(const Settings& before, const Settings& after, bool replaceAll);
 
-// Where the settings are kept, for the user to read.
+// Where the settings are kept, for the user to read; on Linux empty when the
+// user has no home.
 QString SettingsLocation();
 
 }  // namespace settings
