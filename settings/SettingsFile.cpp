@@ -32,8 +32,10 @@ constexpr char kGrouping[] = "result/grouping";
 constexpr char kAlwaysOnTop[] = "window/alwaysOnTop";
 constexpr char kEnterCalculates[] = "keys/enterCalculates";
 
+#if defined(Q_OS_UNIX)
 // A save waits no longer for another calculator's lock.
 constexpr int kLockWaitMs = 500;
+#endif
 
 std::unique_ptr<QSettings> OpenStore() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
