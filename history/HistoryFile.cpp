@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "history/CheckedSave.h"
 #include "history/DiskSync.h"
 #include "history/SystemError.h"
 
@@ -535,6 +536,11 @@ RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& reques
                               std::int64_t bytes) { return PreadSome(fd, at, into, bytes); },
                          0, size, request, WriterOf(save),
                          [&save] { return save.errorString().toStdString(); }, path);
+    if (outcome.error.empty()) {
+        if (const std::string why = FlushBeforeCommit(save); !why.empty()) {
+            outcome.error = "cannot rewrite " + path + ": " + why;
+        }
+    }
     if (!outcome.error.empty()) {
         save.cancelWriting();
         return outcome;
@@ -830,6 +836,11 @@ RewriteOutcome RewriteFile(const std::string& path, const RewriteRequest& reques
                             std::int64_t size) { return ReadSome(handle, at, into, size); },
                    0, file.size, request, WriterOf(save),
                    [&save] { return save.errorString().toStdString(); }, path);
+    if (outcome.error.empty()) {
+        if (const std::string why = FlushBeforeCommit(save); !why.empty()) {
+            outcome.error = "cannot rewrite " + path + ": " + why;
+        }
+    }
     if (!outcome.error.empty()) {
         save.cancelWriting();
         return outcome;

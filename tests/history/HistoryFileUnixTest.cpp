@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstdlib>
@@ -80,6 +81,56 @@ TEST_F(HistoryFileUnixTest, AWriteCutShortByTheFileSizeLimitLeavesNoPartOfALine)
     HistoryStore store(FilePath());
     store.Add(Calculation("2", "2"));
     EXPECT_EQ(Bytes(FilePath()), before + LineOf("2", "2"));
+}
+
+// QSaveFile keeps the last of what it was given in a buffer and, once that
+// fails to reach the file, still replaces the old file with what did.
+TEST_F(HistoryFileUnixTest, ARewriteCutShortByTheFileSizeLimitLeavesTheFileAsItWas) {
+    struct Case {
+        int line;
+        const char* how;
+        std::function<std::string(const std::string&)> rewrite;
+    };
+    const Case cases[] = {
+        {__LINE__, "line by line",
+         [](const std::string& path) {
+             history::FileReader reader;
+             if (const std::string why = reader.Open(path); !why.empty()) return why;
+             history::RewriteRequest request;
+             request.listedId = reader.id();
+             request.listedEnd = reader.Size();
+             request.drop = [](std::int64_t start) { return start == 0; };
+             const history::RewriteOutcome outcome = history::RewriteFile(path, request);
+             return outcome.rewritten ? std::string("rewritten") : outcome.error;
+         }},
+        {__LINE__, "stretches copied",
+         [](const std::string& path) {
+             HistoryStore store(path);
+             store.Refresh();
+             if (store.Remove({{0, 0}}) != HistoryStore::Removal::kListOnly)
+                 return std::string("rewritten");
+             return store.RewriteProblem();
+         }},
+    };
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += LineOf(std::to_string(i) + "+1", std::to_string(i + 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + " " + c.how);
+        Write(FilePath(), lines);
+        const std::string path = FilePath();
+        EXPECT_EQ(InChild([&] {
+                      ::signal(SIGXFSZ, SIG_IGN);
+                      const rlimit limit{1024, 1024};
+                      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+                      const std::string error = c.rewrite(path);
+                      return Holding(error, "cannot rewrite " + path + ": ") +
+                             Holding(error, std::strerror(EFBIG));
+                  }),
+                  "");
+        EXPECT_EQ(Bytes(FilePath()), lines);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+            << "no temporary file left";
+    }
 }
 
 TEST_F(HistoryFileUnixTest, AFileWithoutPermissionsIsNeitherReadNorWrittenAndLeftAlone) {
