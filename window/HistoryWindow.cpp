@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -25,7 +24,6 @@
 
 #include "history/HistoryStore.h"
 #include "window/Accessibility.h"
-#include "window/HistoryExport.h"
 #include "window/HistoryListView.h"
 #include "window/ResultShown.h"
 #include "window/UserSettings.h"
@@ -571,19 +569,5 @@ void THistoryWindow::OfferToDeleteSavedHistory() {
     if (!file.remove()) {
         QMessageBox::warning(this, DeleteSavedHistoryTitleText(),
                              DeleteSavedHistoryFailedText(file.errorString()));
-    }
-}
-
-void THistoryWindow::Export() {
-    AwaitIndex();
-    if (store->size() == 0) return;
-    const QString target = QFileDialog::getSaveFileName(
-        this, ExportHistoryTitleText(), QDir::home().filePath(ExportHistoryFileName()),
-        ExportHistoryFilterText());
-    if (target.isEmpty()) return;
-    const QString problem = ExportHistory(*store, target);
-    if (!problem.isEmpty()) {
-        QMessageBox::warning(this, ExportHistoryTitleText(),
-                             ExportHistoryFailedText(target, problem));
     }
 }

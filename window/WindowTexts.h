@@ -130,3 +130,7 @@ QString ExportHistoryTitleText();
 QString ExportHistoryFileName();
 QString ExportHistoryFilterText();
 QString ExportHistoryFailedText(const QString& path, const QString& why);
+// Said while a long export runs, and when the chosen file cannot be one.
+QString ExportingHistoryText();
+QString ExportOntoHistoryText(const QString& path);
+QString ExportNameTooLongText(const QString& name);
