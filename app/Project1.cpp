@@ -9,6 +9,7 @@
 
 #include "app/ApplicationSetUp.h"
 #include "app/DisplayWatchdog.h"
+#include "app/EndCleanly.h"
 #include "app/FontConfigWarmUp.h"
 #include "app/GtkOpenGlOff.h"
 #include "app/HeldBackStderr.h"
@@ -55,6 +56,9 @@ int main(int argc, char* argv[]) {
         // tearing down.
         std::_Exit(1);
     }
+    // A logout's SIGTERM or SIGHUP, or a display gone, still saves the
+    // history's waiting records.
+    const EndCleanly ending([&form] { form.SaveWaitingHistory(); });
     StartIdleWork(form);
     // The first paint still starts threads, which too little memory denies.
     WhenPaintedAndIdle(form, EndStartUp);

@@ -401,6 +401,10 @@ void HistoryStore::Refresh() {
 
 HistoryStore::~HistoryStore() {
     CancelIndex();
+    SaveWaiting();
+}
+
+void HistoryStore::SaveWaiting() noexcept {
     try {
         bool saved = false;
         if (waiting_) SaveAfterWaiting({}, saved);

@@ -42,6 +42,10 @@ public:
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
+    // Saves the records still waiting for another process's lock, if the
+    // lock comes within kLockWait; the ones it cannot save wait on. For a
+    // program that ends without its destructors. Never throws.
+    void SaveWaiting() noexcept;
 
     // Brings in what the file holds and the list does not: the whole file
     // the first time (records added before that stay, after the file's), later

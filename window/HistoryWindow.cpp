@@ -182,6 +182,10 @@ THistoryWindow::THistoryWindow(const std::string& path, QWidget* calculator)
 
 THistoryWindow::~THistoryWindow() = default;
 
+void THistoryWindow::SaveWaiting() {
+    if (store != nullptr) store->SaveWaiting();
+}
+
 void THistoryWindow::Record(const std::string& entry, const std::string& postfix,
                             const std::string& result, bool failed) {
     FollowSettings();

@@ -54,6 +54,9 @@ public:
     // this session's memory, or nowhere. The list starts again from what
     // the new place holds.
     void SetMode(settings::HistoryMode mode);
+    // Saves the records waiting for another calculator's lock, as closing
+    // does, for a program that ends without closing.
+    void SaveWaiting();
 
 signals:
     // Enter or a double click: this entry replaces the calculator's.

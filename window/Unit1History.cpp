@@ -44,3 +44,5 @@ void TForm1::RecallEntry(const QString& entry) {
     ui->InputSec->setText(FromAscii(Entry.text));
     recalled.change.Keep();
 }
+
+void TForm1::SaveWaitingHistory() { historyWindow->SaveWaiting(); }
