@@ -29,9 +29,16 @@ std::string HelpText();
 std::string VersionText();
 
 // The one line to print, and exit with status 1, when the environment asks
-// Qt for what cannot open a window (QT_SCALE_FACTOR=0); nothing when it
-// does not. Never throws except std::bad_alloc.
+// Qt for what cannot open a window (QT_SCALE_FACTOR=0, or a scale above
+// kMostScaleFactor); nothing when it does not. Never throws except std::bad_alloc.
+inline constexpr double kMostScaleFactor = 16;
 std::optional<std::string> EnvironmentRefusal();
+
+// The line that says the display's wait `value` (CALCULATOR_DISPLAY_TIMEOUT,
+// null when unset) is not used: a text, a negative or fractional number,
+// one too large. Nothing when it is used or unset. Never throws except
+// std::bad_alloc.
+std::optional<std::string> DisplayTimeoutProblem(const char* value);
 
 // Until the window has painted, Qt's warnings are held back, and a fatal
 // error of Qt's start-up (no display, no platform plugin) or a thread Qt

@@ -8,7 +8,8 @@
 #     it, not the X display;
 #   - too little memory for Qt's threads: the line says so, not that the
 #     display did not answer;
-#   - QT_SCALE_FACTOR=0 and a platform that shows no widgets.
+#   - QT_SCALE_FACTOR=0, one far above any screen's, and a platform that
+#     shows no widgets.
 set -uo pipefail
 calculator="$1"
 here="$(dirname "$0")"
@@ -71,6 +72,10 @@ else
 fi
 run_start : QT_SCALE_FACTOR=0
 expect_line "QT_SCALE_FACTOR=0" "${cannot}QT_SCALE_FACTOR=0 is no scale"
+for scale in 1000 1e9; do
+    run_start : QT_SCALE_FACTOR=$scale
+    expect_line "QT_SCALE_FACTOR=$scale" "${cannot}QT_SCALE_FACTOR=$scale would make it larger than any screen"
+done
 run_start : QT_QPA_PLATFORM=vkkhrdisplay
 expect_line "QT_QPA_PLATFORM=vkkhrdisplay" "${cannot}the platform vkkhrdisplay shows only Vulkan surfaces"
 
