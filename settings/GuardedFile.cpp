@@ -77,10 +77,15 @@ FileBytes ReadGuarded(const QString& path) {
         read.problem = TooLarge(file);
         return read;
     }
-    // One byte past the cap tells a file that grew since fstat.
-    read.bytes.resize(kMaxSettingsBytes + 1);
+    // Room for one byte more than fstat said, so a file that grew since
+    // shows, and then up to one byte past the cap.
+    read.bytes.resize(static_cast<qsizetype>(info.st_size) + 1);
     qint64 got = 0;
-    while (got < read.bytes.size()) {
+    for (;;) {
+        if (got == read.bytes.size()) {
+            if (got > kMaxSettingsBytes) break;
+            read.bytes.resize(kMaxSettingsBytes + 1);
+        }
         const ssize_t part = ::read(fd, read.bytes.data() + got, read.bytes.size() - got);
         if (part < 0 && errno == EINTR) continue;
         if (part < 0) {
