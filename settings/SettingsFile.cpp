@@ -33,8 +33,9 @@ constexpr char kAlwaysOnTop[] = "window/alwaysOnTop";
 constexpr char kEnterCalculates[] = "keys/enterCalculates";
 
 #if defined(Q_OS_UNIX)
-// A save waits no longer for another calculator's lock.
-constexpr int kLockWaitMs = 500;
+// A save waits no longer for a lock that a calculator still running on this
+// machine holds: its save takes milliseconds, a loaded machine's far more.
+constexpr int kLockWaitMs = 2000;
 #endif
 
 std::unique_ptr<QSettings> OpenStore() {

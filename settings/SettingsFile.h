@@ -34,7 +34,8 @@ LoadedSettings LoadSettings();
 // file is replaced atomically under QSettings' lock. On Linux nothing is
 // written into an untrusted folder or through another user's link, folders
 // are made only under the user's own, the file keeps its owner, and a lock
-// is waited for half a second at most. Returns why it could not be written,
+// is waited for only while a process on this machine that still runs holds
+// it, two seconds at most. Returns why it could not be written,
 // empty on success. Never throws except std::bad_alloc.
 std::string SaveSettings(const Settings& before, const Settings& after, bool replaceAll);
 
