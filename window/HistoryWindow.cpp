@@ -134,6 +134,22 @@ public:
         endResetModel();
     }
 
+    // Whether each row of `ranges` the list has laid out still reads so in the
+    // file: another program rewriting the file in place (an editor) moves
+    // lines under their offsets, and a Delete would take the line now there.
+    // Rows not laid out were not seen, and are not read.
+    bool StillShown(const std::vector<history::HistoryStore::RowRange>& ranges) const {
+        for (const auto& [row, shown] : cache) {
+            const bool selected =
+                std::any_of(ranges.begin(), ranges.end(),
+                            [row = row](const auto& r) { return row >= r.first && row <= r.last; });
+            if (!selected || row >= store->size()) continue;
+            const Shown now = LaidOut(row);
+            if (now.line != shown.line || now.tip != shown.tip) return false;
+        }
+        return true;
+    }
+
     // The rows are shown anew, as the settings now show them.
     void ShowAgain() {
         cache.clear();
@@ -149,6 +165,10 @@ private:
     const Shown& ShownRow(std::size_t row) const {
         if (const auto found = cache.find(row); found != cache.end()) return found->second;
         if (cache.size() >= kCachedRows) cache.clear();
+        return cache.emplace(row, LaidOut(row)).first->second;
+    }
+
+    Shown LaidOut(std::size_t row) const {
         const history::HistoryStore::Shown record = store->ShownAt(row, kShownBytes);
         Shown shown;
         // A cut result is shown as it stands: rounding needs all of it.
@@ -158,7 +178,7 @@ private:
                                      Spelled(result, record.resultCut));
         shown.tip = HistoryRecordTip(Spelled(record.record.postfix, record.postfixCut),
                                      Spelled(record.record.time, false));
-        return cache.emplace(row, std::move(shown)).first->second;
+        return shown;
     }
 
     // The window gives it another store when the mode changes.
@@ -475,6 +495,13 @@ void THistoryWindow::RewriteShowingProgress(Rewrite rewrite) {
 void THistoryWindow::DeleteSelected() {
     AwaitIndex();
     if (SelectedRows().empty()) return;
+    if (!model->StillShown(SelectedRows())) {
+        store->ListAgain();
+        listedAgain = true;
+        model->Renew();
+        ShowNotice();
+        return;
+    }
     const auto rows = WithRowsBeyondTheBound(SelectedRows());
     RewriteShowingProgress([&](const auto& report) { return store->Remove(rows, report); });
     if (store->size() != 0 && !listedAgain)
