@@ -36,6 +36,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", refusal->c_str());
         return 1;
     }
+    if (const std::optional<std::string> refusal = FileDescriptorRefusal()) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+        return 1;
+    }
     if (const std::optional<std::string> problem =
             DisplayTimeoutProblem(std::getenv(kDisplayTimeoutVariable))) {
         std::fprintf(stderr, "%s\n", problem->c_str());

@@ -1,6 +1,9 @@
 #include "app/StartUp.h"
 
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
 #include <QByteArray>
 #include <QString>
@@ -394,6 +397,24 @@ std::optional<std::string> EnvironmentRefusal() {
                std::to_string(static_cast<int>(kMostScaleFactor)) + ", or unset it";
     }
     return std::nullopt;
+}
+
+std::optional<std::string> FileDescriptorRefusal() {
+#if defined(_WIN32)
+    return std::nullopt;
+#else
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return std::nullopt;
+    const auto least = static_cast<rlim_t>(kLeastFileDescriptors);
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= least) return std::nullopt;
+    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= least) {
+        limit.rlim_cur = least;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) == 0) return std::nullopt;
+    }
+    return std::string(calc::identity::kProgramName) + ": cannot open the window: only " +
+           std::to_string(limit.rlim_max) + " files may be open (ulimit -n); it needs " +
+           std::to_string(kLeastFileDescriptors);
+#endif
 }
 
 std::optional<std::string> DisplayTimeoutProblem(const char* value) {

@@ -34,6 +34,16 @@ std::string VersionText();
 inline constexpr double kMostScaleFactor = 16;
 std::optional<std::string> EnvironmentRefusal();
 
+// Fewer open files than this, and Qt's windows hang in their first paint or
+// GLib ends the program on SIGTRAP, as soon as the history window opens.
+inline constexpr long kLeastFileDescriptors = 64;
+
+// Raises the limit on open files (ulimit -n) to kLeastFileDescriptors when
+// it is lower and the hard limit allows. Returns the line to print, and exit
+// with status 1, when it does not allow; nothing when the limit will do.
+// Never throws except std::bad_alloc.
+std::optional<std::string> FileDescriptorRefusal();
+
 // The line that says the display's wait `value` (CALCULATOR_DISPLAY_TIMEOUT,
 // null when unset) is not used: a text, a negative or fractional number,
 // one too large. Nothing when it is used or unset. Never throws except

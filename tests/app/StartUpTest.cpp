@@ -9,6 +9,9 @@
 #include "app/DisplayWatchdog.h"
 #include "identity/Identity.h"
 #if !defined(_WIN32)
+#include <sys/resource.h>
+
+#include "tests/common/ChildProcess.h"
 #include "tests/common/ScopedVariable.h"
 #endif
 
@@ -166,6 +169,48 @@ TEST(DisplayTimeoutProblem, AValueThatIsNotUsedIsSaid) {
 }
 
 #if !defined(_WIN32)
+// With a dozen files Qt's next window hangs in its first paint, with
+// sixteen GLib ends the program on SIGTRAP: a start says so instead, or
+// raises the soft limit where the hard one allows.
+TEST(FileDescriptorRefusal, TooFewOpenFilesAreRaisedOrRefusedInOneLine) {
+    struct Case {
+        int line;
+        rlim_t soft;
+        rlim_t hard;
+        const char* said;  // "" for nothing
+        rlim_t softAfter;
+    };
+    const Case cases[] = {
+        {__LINE__, 12, 12,
+         "calculator: cannot open the window: only 12 files may be open (ulimit -n); it needs 64",
+         12},
+        {__LINE__, 16, 63,
+         "calculator: cannot open the window: only 63 files may be open (ulimit -n); it needs 64",
+         16},
+        {__LINE__, 12, 1024, "", 64},
+        {__LINE__, 12, 64, "", 64},
+        {__LINE__, 64, 64, "", 64},
+        {__LINE__, 200, 1024, "", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(testing_child::InChild([&c] {
+                      const rlimit limit{c.soft, c.hard};
+                      if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("no limit");
+                      const std::string said = FileDescriptorRefusal().value_or("");
+                      rlimit now{};
+                      ::getrlimit(RLIMIT_NOFILE, &now);
+                      std::string problem;
+                      if (said != c.said) problem += "said \"" + said + "\"";
+                      if (now.rlim_cur != c.softAfter) {
+                          problem += " soft limit " + std::to_string(now.rlim_cur);
+                      }
+                      return problem;
+                  }),
+                  "");
+    }
+}
+
 TEST(EnvironmentRefusal, AScaleOfNoSizeOrLargerThanAnyScreenIsRefused) {
     struct Case {
         int line;

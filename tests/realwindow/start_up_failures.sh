@@ -2,8 +2,8 @@
 # Starts that cannot open a working window, next to a working X display:
 # each ends with one line that says why and status 1, never with a silent
 # death or a wait for ever.
-#   - too few file descriptors: GLib gives up with SIGTRAP; what the
-#     libraries said comes out, then the line;
+#   - too few file descriptors, with which GLib would give up with SIGTRAP
+#     or Qt's next window hang;
 #   - a Wayland display that accepts and never answers: the watchdog names
 #     it, not the X display;
 #   - too little memory for Qt's threads: the line says so, not that the
@@ -48,9 +48,11 @@ expect_line() {
 }
 cannot='^calculator: cannot open the window: '
 
-run_start "-n 8"
-expect_line "ulimit -n 8" "${cannot}it stopped on a fatal signal while starting"
-grep -q "Too many open files" <<<"$ERR" || fail "ulimit -n 8: what GLib said was not shown: $ERR"
+# Fewer, and GLib gives up with SIGTRAP, or Qt's next window hangs.
+for files in 8 12 16; do
+    run_start "-n $files"
+    expect_line "ulimit -n $files" "${cannot}only $files files may be open \\(ulimit -n\\); it needs 64"
+done
 
 socket="$scratch/run/wayland-silent"
 /usr/bin/python3 "$here/silent_wayland.py" "$socket" >"$scratch/listening" &
