@@ -9,6 +9,7 @@
 
 #include "app/ApplicationSetUp.h"
 #include "app/DisplayWatchdog.h"
+#include "app/EndCleanly.h"
 #include "app/FontConfigWarmUp.h"
 #include "app/GtkOpenGlOff.h"
 #include "app/HeldBackStderr.h"
@@ -35,6 +36,14 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", refusal->c_str());
         return 1;
     }
+    if (const std::optional<std::string> refusal = FileDescriptorRefusal()) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+        return 1;
+    }
+    if (const std::optional<std::string> problem =
+            DisplayTimeoutProblem(std::getenv(kDisplayTimeoutVariable))) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+    }
     ReportStartUpFailuresInOneLine();
     ArmDisplayWatchdog(DisplayTimeoutSeconds(std::getenv(kDisplayTimeoutVariable)),
                        DisplayName(argc, argv), RealStderr());
@@ -55,6 +64,9 @@ int main(int argc, char* argv[]) {
         // tearing down.
         std::_Exit(1);
     }
+    // A logout's SIGTERM or SIGHUP, or a display gone, still saves the
+    // history's waiting records.
+    const EndCleanly ending([&form] { form.SaveWaitingHistory(); });
     StartIdleWork(form);
     // The first paint still starts threads, which too little memory denies.
     WhenPaintedAndIdle(form, EndStartUp);

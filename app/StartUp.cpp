@@ -1,11 +1,15 @@
 #include "app/StartUp.h"
 
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +110,32 @@ std::string Printable(std::string_view argument) {
     return shown;
 }
 
+// Wider or taller than this, a window is larger than any screen, and its
+// backing store alone would take more memory than the machine has.
+constexpr std::size_t kMostWindowSide = 16384;
+
+// Whether an X geometry ("[=][W{xX}H][{+-}X{+-}Y]") asks for a side above
+// kMostWindowSide.
+bool TooLargeGeometry(std::string_view geometry) {
+    if (geometry.starts_with('=')) geometry.remove_prefix(1);
+    const auto side = [&geometry]() {
+        std::size_t digits = 0;
+        while (digits < geometry.size() && geometry[digits] >= '0' && geometry[digits] <= '9')
+            ++digits;
+        const std::string_view number = geometry.substr(0, digits);
+        geometry.remove_prefix(digits);
+        // Leading zeros aside, more digits than the bound has is above it.
+        const std::size_t first = std::min(number.find_first_not_of('0'), number.size());
+        const std::string_view significant = number.substr(first);
+        return significant.size() > 5 ||
+               (!significant.empty() && std::stoul(std::string(significant)) > kMostWindowSide);
+    };
+    const bool wide = side();
+    if (geometry.empty() || (geometry[0] != 'x' && geometry[0] != 'X')) return false;
+    geometry.remove_prefix(1);
+    return side() || wide;
+}
+
 // Why the Qt option at arguments[i] is refused, or nothing; steps `i` over
 // the option's value.
 std::optional<std::string> QtOptionRefusal(const std::vector<std::string>& arguments,
@@ -126,6 +156,11 @@ std::optional<std::string> QtOptionRefusal(const std::vector<std::string>& argum
     }
     if (known) {
         if (++i == arguments.size()) return "option '" + Printable(argument) + "' needs a value";
+        if ((name == "geometry" || name == "qwindowgeometry") && TooLargeGeometry(arguments[i])) {
+            return "'" + Printable(argument) + " " + Printable(arguments[i]) +
+                   "' is larger than any screen; give at most " + std::to_string(kMostWindowSide) +
+                   "x" + std::to_string(kMostWindowSide);
+        }
         return std::nullopt;
     }
     if (Contains(kQtFlags, name)) return std::nullopt;
@@ -353,7 +388,46 @@ std::optional<std::string> EnvironmentRefusal() {
                ": cannot open the window: QT_SCALE_FACTOR=" + Printable(scale.toStdString()) +
                " is no scale; set it to a number above 0, or unset it";
     }
+    // Far above any screen's: a window larger than any screen, whose
+    // backing store alone takes gigabytes, or none at all.
+    if (number && factor > kMostScaleFactor) {
+        return std::string(calc::identity::kProgramName) +
+               ": cannot open the window: QT_SCALE_FACTOR=" + Printable(scale.toStdString()) +
+               " would make it larger than any screen; set it to at most " +
+               std::to_string(static_cast<int>(kMostScaleFactor)) + ", or unset it";
+    }
     return std::nullopt;
+}
+
+std::optional<std::string> FileDescriptorRefusal() {
+#if defined(_WIN32)
+    return std::nullopt;
+#else
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return std::nullopt;
+    const auto least = static_cast<rlim_t>(kLeastFileDescriptors);
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= least) return std::nullopt;
+    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= least) {
+        limit.rlim_cur = least;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) == 0) return std::nullopt;
+    }
+    return std::string(calc::identity::kProgramName) + ": cannot open the window: only " +
+           std::to_string(limit.rlim_max) + " files may be open (ulimit -n); it needs " +
+           std::to_string(kLeastFileDescriptors);
+#endif
+}
+
+std::optional<std::string> DisplayTimeoutProblem(const char* value) {
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    // The form DisplayTimeoutSeconds takes.
+    const std::string_view text = value;
+    unsigned seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error == std::errc{} && end == text.data() + text.size()) return std::nullopt;
+    return std::string(calc::identity::kProgramName) + ": " + kDisplayTimeoutVariable + "=" +
+           Printable(text.substr(0, 40)) + (text.size() > 40 ? "..." : "") +
+           " is not used: it is no whole number of seconds (0 waits for ever); waiting " +
+           std::to_string(kDefaultDisplayTimeoutSeconds) + " s";
 }
 
 void ReportStartUpFailuresInOneLine() {

@@ -14,20 +14,27 @@ namespace {
 
 bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-std::string PasswordHome() {
-    const passwd* user = ::getpwuid(::geteuid());
-    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
-}
-#endif
-
 }  // namespace
 
-std::string DataHome(const char* xdgDataHome, const char* home, const std::string& passwordHome) {
-    if (IsAbsolute(xdgDataHome)) return xdgDataHome;
-    if (IsAbsolute(home)) return std::string(home) + "/.local/share";
-    if (IsAbsolute(passwordHome.c_str())) return passwordHome + "/.local/share";
+std::string PasswordHome() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const passwd* user = ::getpwuid(::geteuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+#else
     return {};
+#endif
+}
+
+std::string XdgFolder(const char* variable, const char* home, const std::string& passwordHome,
+                      const char* belowHome) {
+    if (IsAbsolute(variable)) return variable;
+    if (IsAbsolute(home)) return home + std::string(belowHome);
+    if (IsAbsolute(passwordHome.c_str())) return passwordHome + belowHome;
+    return {};
+}
+
+std::string DataHome(const char* xdgDataHome, const char* home, const std::string& passwordHome) {
+    return XdgFolder(xdgDataHome, home, passwordHome, "/.local/share");
 }
 
 std::string DefaultPath() {

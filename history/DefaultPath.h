@@ -19,4 +19,15 @@ std::string DefaultPath();
 // when neither is. Null stands for a variable that is not set.
 std::string DataHome(const char* xdgDataHome, const char* home, const std::string& passwordHome);
 
+// A user's folder by the XDG rule, for any of its variables: `variable`
+// when it is an absolute path, else `belowHome` under `home` by the rule
+// above; empty when there is no absolute home. Null stands for a variable
+// that is not set.
+std::string XdgFolder(const char* variable, const char* home, const std::string& passwordHome,
+                      const char* belowHome);
+
+// The effective user's home as the password database names it; empty when
+// it names none (and on systems without one).
+std::string PasswordHome();
+
 }  // namespace history

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "history/CheckedSave.h"
 #include "history/HistoryFilePrivate.h"
 #include "history/SystemError.h"
 
@@ -90,6 +91,11 @@ RewriteOutcome RewriteLocked(const std::string& path, const RewriteRequest& requ
         return outcome;
     }
     outcome.error = steps.write(save);
+    if (outcome.error.empty()) {
+        if (const std::string why = FlushBeforeCommit(save); !why.empty()) {
+            outcome.error = "cannot rewrite " + path + ": " + why;
+        }
+    }
     if (!outcome.error.empty()) {
         save.cancelWriting();
         return outcome;

@@ -28,6 +28,10 @@ HistoryStore::Place HistoryStore::Locate(std::size_t row) const {
 
 HistoryStore::~HistoryStore() {
     CancelIndex();
+    SaveWaiting();
+}
+
+void HistoryStore::SaveWaiting() noexcept {
     try {
         bool saved = false;
         if (waiting_) SaveAfterWaiting({}, saved);

@@ -52,6 +52,10 @@ public:
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
+    // Saves the records still waiting for another process's lock, if the
+    // lock comes within kLockWait; the ones it cannot save wait on. For a
+    // program that ends without its destructors. Never throws.
+    void SaveWaiting() noexcept;
 
     // Brings in what the file holds and the list does not: the whole file
     // the first time (records added before that stay, after the file's), later
@@ -130,6 +134,11 @@ public:
     Removal Remove(std::vector<RowRange> rows, const Progress& progress = {});
     // Remove of every listed row; records others appended since stay.
     Removal Clear(const Progress& progress = {});
+    // Lists the file again from its start, as after another program
+    // replaced it: for a caller that found a row no longer reading as it was
+    // listed (a program that rewrote the file in place). Never throws except
+    // std::bad_alloc.
+    void ListAgain() { Reindex(); }
 
     // Changes whenever rows may have moved or gone (not when rows are only
     // added at the end), so a view knows to lay out again.

@@ -13,6 +13,12 @@
 
 #if defined(Q_OS_UNIX)
 #include <ctime>
+
+#include "settings/PromptLock.h"
+#endif
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include "settings/ConfigPath.h"
+#include "settings/GuardedFile.h"
 #endif
 
 namespace settings {
@@ -31,13 +37,24 @@ constexpr char kAtMostDecimals[] = "result/atMostDecimals";
 constexpr char kEscapeClears[] = "keys/escapeClears";
 constexpr char kExplainRefusals[] = "keys/explainRefusals";
 
+#if defined(Q_OS_UNIX)
+// A save waits no longer for a lock that a calculator still running on this
+// machine holds: its save takes milliseconds, a loaded machine's far more.
+constexpr int kLockWaitMs = 2000;
+#endif
+
 std::unique_ptr<QSettings> OpenStore() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // The file by the XDG rule, found here rather than by QSettings.
+    auto store = std::make_unique<QSettings>(SettingsLocation(), QSettings::IniFormat);
+#else
     // The default format is the platform's own, unless a test chose INI.
     auto store =
         std::make_unique<QSettings>(QSettings::defaultFormat(), QSettings::UserScope,
                                     QStringLiteral("calculator"), QStringLiteral("calculator"));
     // Only the user's own file: no system-wide defaults are looked for.
     store->setFallbacksEnabled(false);
+#endif
     return store;
 }
 
@@ -64,7 +81,8 @@ public:
     explicit SaveTurn(const QString& file) : file_(file), turn_(file + QStringLiteral(".turn")) {
         // A turn not had (a folder that cannot be written) costs nothing more;
         // the save then says what failed.
-        held_ = turn_.tryLock(2000);
+        QString holder;
+        held_ = TakeLockPromptly(turn_, kLockWaitMs, holder);
     }
     ~SaveTurn() {
         if (!held_) return;
@@ -190,7 +208,7 @@ Settings ReadAll(const QSettings& store, QStringList& wrong) {
     return read;
 }
 
-QByteArray FileBytes(const QString& path) {
+QByteArray BytesOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
@@ -198,12 +216,11 @@ QByteArray FileBytes(const QString& path) {
 
 // QSettings skips lines of an INI file it cannot read; a file of settings
 // holds none: only sections, entries, comments and blank lines.
-bool HoldsOnlySettingsLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return true;
-    const QByteArray bytes = file.readAll();
+bool HoldsOnlySettingsLines(const QByteArray& bytes) {
     if (bytes.contains('\0')) return false;
-    for (const QByteArray& raw : bytes.split('\n')) {
+    // QSettings skips a UTF-8 byte-order mark, as editors on Windows write.
+    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    for (const QByteArray& raw : text.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
         if (line.startsWith('[') && line.endsWith(']')) continue;
@@ -220,8 +237,21 @@ std::string Problem(const QString& what, const char* instead = "using the defaul
 }  // namespace
 
 LoadedSettings LoadSettings() {
-    const std::unique_ptr<QSettings> store = OpenStore();
     LoadedSettings loaded;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Looked at before QSettings reads it, which it would do whole and
+    // blocking, whatever it is.
+    if (SettingsLocation().isEmpty()) return loaded;
+    const FileBytes file = ReadGuarded(SettingsLocation());
+    if (!file.exists) return loaded;
+    if (!file.problem.empty()) {
+        loaded.problem = Problem(
+            QStringLiteral("cannot be read (%1)").arg(QString::fromStdString(file.problem)));
+        loaded.damaged = true;
+        return loaded;
+    }
+#endif
+    const std::unique_ptr<QSettings> store = OpenStore();
     switch (store->status()) {
         case QSettings::NoError: break;
         case QSettings::AccessError:
@@ -239,7 +269,16 @@ LoadedSettings LoadSettings() {
 #else
     const bool iniFile = store->format() == QSettings::IniFormat;
 #endif
-    if (iniFile && !HoldsOnlySettingsLines(store->fileName())) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QByteArray& bytes = file.bytes;
+#else
+    QByteArray bytes;
+    if (iniFile) {
+        QFile ini(store->fileName());
+        if (ini.open(QIODevice::ReadOnly)) bytes = ini.readAll();
+    }
+#endif
+    if (iniFile && !HoldsOnlySettingsLines(bytes)) {
         loaded.problem = Problem(QStringLiteral("are no settings file"));
         loaded.damaged = true;
         return loaded;
@@ -258,6 +297,13 @@ LoadedSettings LoadSettings() {
 }
 
 std::string SaveSettings(const Settings& before, const Settings& after, bool replaceAll) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    FileOwner owner;
+    if (std::string why = PrepareSave(SettingsLocation(), kLockWaitMs, owner); !why.empty()) {
+        return "the settings could not be saved in " + SettingsLocation().toStdString() + ": " +
+               why;
+    }
+#endif
     const std::unique_ptr<QSettings> store = OpenStore();
 #if defined(Q_OS_UNIX)
     const SaveTurn turn(store->fileName());
@@ -289,17 +335,26 @@ std::string SaveSettings(const Settings& before, const Settings& after, bool rep
     // A store that read a file with a format error keeps saying so after a
     // good save: whether the file was replaced, its bytes tell.
     const bool unreadBefore = store->status() == QSettings::FormatError;
-    const QByteArray damaged = unreadBefore ? FileBytes(store->fileName()) : QByteArray();
+    const QByteArray damaged = unreadBefore ? BytesOf(store->fileName()) : QByteArray();
     store->sync();
     const bool saved = store->status() == QSettings::NoError ||
                        (unreadBefore && store->status() == QSettings::FormatError &&
-                        FileBytes(store->fileName()) != damaged);
+                        BytesOf(store->fileName()) != damaged);
     if (!saved) {
         return "the settings could not be saved in " + SettingsLocation().toStdString();
     }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    KeepOwner(SettingsLocation(), owner);
+#endif
     return {};
 }
 
-QString SettingsLocation() { return OpenStore()->fileName(); }
+QString SettingsLocation() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    return ConfigFilePath();
+#else
+    return OpenStore()->fileName();
+#endif
+}
 
 }  // namespace settings

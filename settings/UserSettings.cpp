@@ -25,6 +25,12 @@ bool UserSettings::Change(const settings::Settings& after) {
     current_ = after;
     const std::string problem = settings::SaveSettings(before, after, replaceFile_);
     if (problem.empty()) replaceFile_ = false;
+    // Said once, not at every change that fails the same way.
+    if (!problem.empty() && problem != lastSaveProblem_) {
+        std::fprintf(stderr, "calculator: %s; the change applies until the calculator ends\n",
+                     problem.c_str());
+    }
+    lastSaveProblem_ = problem;
     emit Changed(current_);
     return problem.empty();
 }

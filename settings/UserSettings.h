@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <string>
 
 #include "settings/Settings.h"
 
@@ -33,4 +34,6 @@ private:
     mutable settings::Settings current_;
     // The file holds what was not understood: the first change replaces it.
     mutable bool replaceFile_ = false;
+    // What the last save said, so that the same failure is said once.
+    std::string lastSaveProblem_;
 };

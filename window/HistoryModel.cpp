@@ -1,5 +1,7 @@
 #include "window/HistoryModel.h"
 
+#include <algorithm>
+
 #include "window/WindowTexts.h"
 
 namespace {
@@ -32,9 +34,25 @@ QString Spelled(const std::string& text, bool cut) {
 
 }  // namespace
 
+bool HistoryModel::StillShown(const std::vector<history::HistoryStore::RowRange>& ranges) const {
+    for (const auto& [row, shown] : cache) {
+        const bool selected = std::any_of(ranges.begin(), ranges.end(), [row = row](const auto& r) {
+            return row >= r.first && row <= r.last;
+        });
+        if (!selected || row >= store->size()) continue;
+        const Shown now = LaidOut(row);
+        if (now.line != shown.line || now.tip != shown.tip) return false;
+    }
+    return true;
+}
+
 const HistoryModel::Shown& HistoryModel::ShownRow(std::size_t row) const {
     if (const auto found = cache.find(row); found != cache.end()) return found->second;
     if (cache.size() >= kCachedRows) cache.clear();
+    return cache.emplace(row, LaidOut(row)).first->second;
+}
+
+HistoryModel::Shown HistoryModel::LaidOut(std::size_t row) const {
     const history::HistoryStore::Shown record = store->ShownAt(row, kShownBytes);
     Shown shown;
     // A cut result is shown as it stands: rounding needs all of it.
@@ -43,5 +61,5 @@ const HistoryModel::Shown& HistoryModel::ShownRow(std::size_t row) const {
                                  Spelled(result, record.resultCut));
     shown.tip = HistoryRecordTip(Spelled(record.record.postfix, record.postfixCut),
                                  Spelled(record.record.time, false));
-    return cache.emplace(row, std::move(shown)).first->second;
+    return shown;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "history/HistoryStore.h"
 
@@ -100,6 +101,12 @@ public:
         endResetModel();
     }
 
+    // Whether each row of `ranges` the list has laid out still reads so in the
+    // file: another program rewriting the file in place (an editor) moves
+    // lines under their offsets, and a Delete would take the line now there.
+    // Rows not laid out were not seen, and are not read.
+    bool StillShown(const std::vector<history::HistoryStore::RowRange>& ranges) const;
+
     // The rows are shown anew, as the settings now show them.
     void ShowAgain() {
         cache.clear();
@@ -118,6 +125,7 @@ private:
     }
 
     const Shown& ShownRow(std::size_t row) const;
+    Shown LaidOut(std::size_t row) const;
 
     // The window gives it another store when the mode changes.
     const std::unique_ptr<history::HistoryStore>& store;

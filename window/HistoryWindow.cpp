@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -27,7 +26,6 @@
 #include "history/HistoryStore.h"
 #include "settings/UserSettings.h"
 #include "window/Accessibility.h"
-#include "window/HistoryExport.h"
 #include "window/HistoryListView.h"
 #include "window/HistoryModel.h"
 #include "window/ResultShown.h"
@@ -57,6 +55,10 @@ THistoryWindow::THistoryWindow(const std::string& path, QWidget* calculator)
 }
 
 THistoryWindow::~THistoryWindow() = default;
+
+void THistoryWindow::SaveWaiting() {
+    if (store != nullptr) store->SaveWaiting();
+}
 
 void THistoryWindow::Record(const std::string& entry, const std::string& postfix,
                             const std::string& result, bool failed) {
@@ -352,6 +354,13 @@ void THistoryWindow::RewriteShowingProgress(Rewrite rewrite) {
 void THistoryWindow::DeleteSelected() {
     AwaitIndex();
     if (SelectedRows().empty()) return;
+    if (!model->StillShown(SelectedRows())) {
+        store->ListAgain();
+        listedAgain = true;
+        model->Renew();
+        ShowNotice();
+        return;
+    }
     const auto rows = WithRowsBeyondTheBound(SelectedRows());
     RewriteShowingProgress([&](const auto& report) { return store->Remove(rows, report); });
     if (store->size() != 0 && !listedAgain)
@@ -453,20 +462,5 @@ void THistoryWindow::OfferToDeleteSavedHistory() {
     if (const std::string problem = history::DeleteHistoryFile(filePath); !problem.empty()) {
         QMessageBox::warning(this, DeleteSavedHistoryTitleText(),
                              DeleteSavedHistoryFailedText(FromUtf8(problem)));
-    }
-}
-
-void THistoryWindow::Export() {
-    AwaitIndex();
-    if (store->size() == 0) return;
-    const QString target = QFileDialog::getSaveFileName(
-        this, ExportHistoryTitleText(), QDir::home().filePath(ExportHistoryFileName()),
-        ExportHistoryFilterText());
-    if (target.isEmpty()) return;
-    // Under a bound, the records listed: the older ones are on their way out.
-    const QString problem = ExportHistory(*store, target, model->StoreRow(0));
-    if (!problem.isEmpty()) {
-        QMessageBox::warning(this, ExportHistoryTitleText(),
-                             ExportHistoryFailedText(target, problem));
     }
 }

@@ -59,6 +59,9 @@ public:
     // the file read first if it has not been; nullopt when fewer records are
     // listed or its line can no longer be read. Throws std::bad_alloc.
     std::optional<std::string> EntryFromNewest(std::size_t back);
+    // Saves the records waiting for another calculator's lock, as closing
+    // does, for a program that ends without closing.
+    void SaveWaiting();
 
 signals:
     // Enter or a double click: this entry replaces the calculator's.

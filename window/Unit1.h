@@ -84,6 +84,9 @@ public:
     explicit TForm1(QWidget* parent = nullptr,
                     const std::string& historyPath = history::DefaultPath());
     ~TForm1() override;
+    // Saves the history's records that wait for another calculator's lock,
+    // for a program ending without closing its window.
+    void SaveWaitingHistory();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -47,3 +47,5 @@ bool TForm1::RecallEntry(const QString& entry) {
     unit1::Edits.Remember(recalled.change, Entry);
     return true;
 }
+
+void TForm1::SaveWaitingHistory() { historyWindow->SaveWaiting(); }

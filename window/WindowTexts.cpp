@@ -299,3 +299,15 @@ const StepsTexts& StepsWindowTexts() {
     };
     return texts;
 }
+
+QString ExportingHistoryText() { return QStringLiteral("正在匯出歷史紀錄…"); }
+
+QString ExportOntoHistoryText(const QString& path) {
+    return QStringLiteral("%1 是歷史紀錄檔本身，不能匯出到這個檔案。請另選一個檔名。").arg(path);
+}
+
+QString ExportNameTooLongText(const QString& name) {
+    // The start of the name is enough to know it by.
+    const QString shown = name.size() > 40 ? name.left(40) + QStringLiteral("…") : name;
+    return QStringLiteral("檔名「%1」太長，檔案系統不接受。請改用較短的檔名。").arg(shown);
+}

@@ -173,3 +173,7 @@ struct StepsTexts {
     QString pushValue, result;
 };
 const StepsTexts& StepsWindowTexts();
+// Said while a long export runs, and when the chosen file cannot be one.
+QString ExportingHistoryText();
+QString ExportOntoHistoryText(const QString& path);
+QString ExportNameTooLongText(const QString& name);

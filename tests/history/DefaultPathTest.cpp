@@ -11,6 +11,9 @@
 #include <string>
 
 #include "history/DefaultPath.h"
+#if !defined(_WIN32)
+#include "tests/common/ScopedVariable.h"
+#endif
 
 namespace {
 
@@ -43,26 +46,7 @@ TEST(DefaultPath, TheDataFolderFollowsTheXdgRule) {
 }
 
 #if !defined(_WIN32)
-// The environment as it was, put back however the test ends.
-class Variable {
-public:
-    explicit Variable(const char* name) : name_(name) {
-        if (const char* value = std::getenv(name)) old_ = value;
-    }
-    ~Variable() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    Variable(const Variable&) = delete;
-    Variable& operator=(const Variable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using Variable = testing_child::ScopedVariable;
 
 TEST(DefaultPath, ARelativeDataHomeIsIgnoredForTheHome) {
     const Variable data("XDG_DATA_HOME");

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "HistoryFixture.h"
 #include "history/HistoryFile.h"
+#include "tests/common/ChildProcess.h"
 
 namespace {
 
@@ -23,51 +25,10 @@ using history::HistoryStore;
 
 using Rows = std::vector<std::string>;
 
-struct User {
-    uid_t uid;
-    gid_t gid;
-};
-
-// An unprivileged user for root to drop to.
-User Nobody() {
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody != nullptr ? User{nobody->pw_uid, nobody->pw_gid} : User{65534, 65534};
-}
-
-bool IsRoot() { return ::geteuid() == 0; }
-
-// Runs `body` in a child process, as `user` when one is given, and returns
-// what the body found wrong, or how the child ended when it did not say.
-std::string InChild(const std::function<std::string()>& body, const User* user = nullptr) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        std::string problem;
-        if (user != nullptr && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 ||
-                                ::setuid(user->uid) != 0)) {
-            problem = std::string("cannot become the user: ") + std::strerror(errno);
-        } else {
-            problem = body();
-        }
-        problem += '\n';
-        [[maybe_unused]] const ssize_t written = ::write(pipe[1], problem.data(), problem.size());
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    std::string said;
-    char buffer[512];
-    ssize_t got;
-    while ((got = ::read(pipe[0], buffer, sizeof buffer)) > 0) said.append(buffer, got);
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (said.empty() || said.back() != '\n')
-        return "the child ended with status " + std::to_string(status);
-    said.pop_back();
-    return said;
-}
+using testing_child::InChild;
+using testing_child::IsRoot;
+using testing_child::Nobody;
+using testing_child::User;
 
 // "" when `text` holds `part`, else what it holds instead.
 std::string Holding(const std::string& text, const std::string& part) {
@@ -120,6 +81,56 @@ TEST_F(HistoryFileUnixTest, AWriteCutShortByTheFileSizeLimitLeavesNoPartOfALine)
     HistoryStore store(FilePath());
     store.Add(Calculation("2", "2"));
     EXPECT_EQ(Bytes(FilePath()), before + LineOf("2", "2"));
+}
+
+// QSaveFile keeps the last of what it was given in a buffer and, once that
+// fails to reach the file, still replaces the old file with what did.
+TEST_F(HistoryFileUnixTest, ARewriteCutShortByTheFileSizeLimitLeavesTheFileAsItWas) {
+    struct Case {
+        int line;
+        const char* how;
+        std::function<std::string(const std::string&)> rewrite;
+    };
+    const Case cases[] = {
+        {__LINE__, "line by line",
+         [](const std::string& path) {
+             history::FileReader reader;
+             if (const std::string why = reader.Open(path); !why.empty()) return why;
+             history::RewriteRequest request;
+             request.listedId = reader.id();
+             request.listedEnd = reader.Size();
+             request.drop = [](std::int64_t start) { return start == 0; };
+             const history::RewriteOutcome outcome = history::RewriteFile(path, request);
+             return outcome.rewritten ? std::string("rewritten") : outcome.error;
+         }},
+        {__LINE__, "stretches copied",
+         [](const std::string& path) {
+             HistoryStore store(path);
+             store.Refresh();
+             if (store.Remove({{0, 0}}) != HistoryStore::Removal::kListOnly)
+                 return std::string("rewritten");
+             return store.RewriteProblem();
+         }},
+    };
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += LineOf(std::to_string(i) + "+1", std::to_string(i + 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + " " + c.how);
+        Write(FilePath(), lines);
+        const std::string path = FilePath();
+        EXPECT_EQ(InChild([&] {
+                      ::signal(SIGXFSZ, SIG_IGN);
+                      const rlimit limit{1024, 1024};
+                      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+                      const std::string error = c.rewrite(path);
+                      return Holding(error, "cannot rewrite " + path + ": ") +
+                             Holding(error, std::strerror(EFBIG));
+                  }),
+                  "");
+        EXPECT_EQ(Bytes(FilePath()), lines);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+            << "no temporary file left";
+    }
 }
 
 TEST_F(HistoryFileUnixTest, AFileWithoutPermissionsIsNeitherReadNorWrittenAndLeftAlone) {

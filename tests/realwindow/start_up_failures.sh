@@ -2,13 +2,14 @@
 # Starts that cannot open a working window, next to a working X display:
 # each ends with one line that says why and status 1, never with a silent
 # death or a wait for ever.
-#   - too few file descriptors: GLib gives up with SIGTRAP; what the
-#     libraries said comes out, then the line;
+#   - too few file descriptors, with which GLib would give up with SIGTRAP
+#     or Qt's next window hang;
 #   - a Wayland display that accepts and never answers: the watchdog names
 #     it, not the X display;
 #   - too little memory for Qt's threads: the line says so, not that the
 #     display did not answer;
-#   - QT_SCALE_FACTOR=0 and a platform that shows no widgets.
+#   - QT_SCALE_FACTOR=0, one far above any screen's, and a platform that
+#     shows no widgets.
 set -uo pipefail
 calculator="$1"
 here="$(dirname "$0")"
@@ -47,16 +48,11 @@ expect_line() {
 }
 cannot='^calculator: cannot open the window: '
 
-# UndefinedBehaviorSanitizer tests whether memory is readable through a
-# pipe; with no descriptor left for one, it takes a sound object for a
-# broken one and ends the program, before GLib or the calculator can speak.
-if grep -q __asan_init "$calculator"; then
-    echo "skip ulimit -n 8: the calculator is built with the sanitizers"
-else
-    run_start "-n 8"
-    expect_line "ulimit -n 8" "${cannot}it stopped on a fatal signal while starting"
-    grep -q "Too many open files" <<<"$ERR" || fail "ulimit -n 8: what GLib said was not shown: $ERR"
-fi
+# Fewer, and GLib gives up with SIGTRAP, or Qt's next window hangs.
+for files in 8 12 16; do
+    run_start "-n $files"
+    expect_line "ulimit -n $files" "${cannot}only $files files may be open \\(ulimit -n\\); it needs 64"
+done
 
 socket="$scratch/run/wayland-silent"
 /usr/bin/python3 "$here/silent_wayland.py" "$socket" >"$scratch/listening" &
@@ -78,6 +74,10 @@ else
 fi
 run_start : QT_SCALE_FACTOR=0
 expect_line "QT_SCALE_FACTOR=0" "${cannot}QT_SCALE_FACTOR=0 is no scale"
+for scale in 1000 1e9; do
+    run_start : QT_SCALE_FACTOR=$scale
+    expect_line "QT_SCALE_FACTOR=$scale" "${cannot}QT_SCALE_FACTOR=$scale would make it larger than any screen"
+done
 run_start : QT_QPA_PLATFORM=vkkhrdisplay
 expect_line "QT_QPA_PLATFORM=vkkhrdisplay" "${cannot}the platform vkkhrdisplay shows only Vulkan surfaces"
 

@@ -8,9 +8,23 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <utility>
+#include <vector>
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "tests/common/ChildProcess.h"
+#endif
 
 #include "SettingsFixture.h"
 #include "history/HistoryStore.h"
@@ -332,6 +346,148 @@ TEST_F(HistorySettingsTest, AnExportThatCannotBeWrittenSaysSoAndLeavesNothing) {
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/out.txt"));
     EXPECT_NE(ExportHistory(store, nowhere), "");
     EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+// Many records, enough to pass a small size limit while still in the save
+// file's buffer.
+QByteArray ManyRecords(int count) {
+    QByteArray lines;
+    for (int i = 0; i < count; ++i) {
+        lines += QStringLiteral("2026-12-22T18:50:02+08:00\t%1+1\t%1,1,+,\t=\t%2\n")
+                     .arg(i)
+                     .arg(i + 1)
+                     .toUtf8();
+    }
+    return lines;
+}
+
+#if defined(Q_OS_UNIX)
+// QSaveFile reports success once the last of the file failed to reach the
+// disk; the export flushes and checks first.
+TEST_F(HistorySettingsTest, AnExportOntoAFullDiskSaysSoAndLeavesTheTargetAsItWas) {
+    WriteHistory(ManyRecords(150));
+    history::HistoryStore store(Path().toStdString());
+    store.Refresh();
+    ASSERT_EQ(store.size(), 150u);
+    struct Case {
+        int line;
+        const char* name;
+        const char* before;  // null: no such file yet
+    };
+    const Case cases[] = {
+        {__LINE__, "existing.txt", "kept\n"},
+        {__LINE__, "new.txt", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString target = dir.filePath(QString::fromUtf8(c.name));
+        if (c.before != nullptr) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.before);
+        }
+        EXPECT_EQ(testing_child::InChild([&] {
+                      ::signal(SIGXFSZ, SIG_IGN);
+                      const rlimit limit{1024, 1024};
+                      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+                      const QString why = ExportHistory(store, target);
+                      return why.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))
+                                 ? std::string()
+                                 : "said \"" + why.toStdString() + "\"";
+                  }),
+                  "");
+        QFile file(target);
+        if (c.before != nullptr) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.before);
+        } else {
+            EXPECT_FALSE(file.exists());
+        }
+    }
+}
+#endif
+
+TEST_F(HistorySettingsTest, ALongExportReportsItsProgressToTheEnd) {
+    WriteHistory(ManyRecords(10000));
+    history::HistoryStore store(Path().toStdString());
+    store.Refresh();
+    ASSERT_EQ(store.size(), 10000u);
+    std::vector<std::pair<std::size_t, std::size_t>> reports;
+    EXPECT_EQ(ExportHistory(
+                  store, dir.filePath(QStringLiteral("out.txt")), 0,
+                  [&](std::size_t done, std::size_t total) { reports.emplace_back(done, total); }),
+              "");
+    ASSERT_GE(reports.size(), 3u) << "more than a start and an end";
+    EXPECT_EQ(reports.front().first, 0u);
+    EXPECT_EQ(reports.back(), std::make_pair(std::size_t{10000}, std::size_t{10000}));
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+        EXPECT_LT(reports[i - 1].first, reports[i].first);
+        EXPECT_EQ(reports[i].second, 10000u);
+    }
+}
+
+// The export would replace the history with a file it cannot read, and a
+// name the file system refuses left Qt's dialog open without a word.
+TEST_F(HistorySettingsTest, TheExportRefusesTheHistoryFileAndANameTooLongWithABox) {
+    WriteHistory(kTwoRecords);
+    Open(Settings{}, Path());
+    OpenHistory();
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    const QString hardLink = dir.filePath(QStringLiteral("hard.txt"));
+    ASSERT_TRUE(QFile::link(Path(), link));
+#if defined(Q_OS_UNIX)
+    ASSERT_EQ(
+        ::link(QFile::encodeName(Path()).constData(), QFile::encodeName(hardLink).constData()), 0);
+#endif
+    const QString longName = QString(300, QLatin1Char('x')) + QStringLiteral(".txt");
+    struct Case {
+        int line;
+        QString target;
+        QString said;
+    };
+    const Case cases[] = {
+        {__LINE__, Path(), ExportOntoHistoryText(Path())},
+        {__LINE__, dir.filePath(QStringLiteral("history/../history/history.txt")),
+         ExportOntoHistoryText(dir.filePath(QStringLiteral("history/history.txt")))},
+        {__LINE__, link, ExportOntoHistoryText(link)},
+#if defined(Q_OS_UNIX)
+        {__LINE__, hardLink, ExportOntoHistoryText(hardLink)},
+#endif
+        {__LINE__, dir.filePath(longName), ExportNameTooLongText(longName)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        // The dialog is given the name once; the box is read and closed; the
+        // dialog, still open, is then cancelled.
+        QString said;
+        bool chosen = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                said = box->text();
+                box->accept();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                if (chosen) {
+                    dialog->reject();
+                    return;
+                }
+                chosen = true;
+                // Typed, as a user would: an existing file selected shows late.
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(c.target);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            }
+        });
+        answer.start(10);
+        History()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(History()));
+        List()->setFocus();
+        QTest::keyClick(List(), Qt::Key_S, Qt::ControlModifier);
+        answer.stop();
+        EXPECT_TRUE(chosen);
+        EXPECT_EQ(said.toStdString(), c.said.toStdString());
+        EXPECT_EQ(ReadHistory(), kTwoRecords);
+    }
 }
 
 }  // namespace

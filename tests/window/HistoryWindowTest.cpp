@@ -401,6 +401,39 @@ TEST_F(HistoryTest, ADeleteAfterAnotherCalculatorRewroteTheFileDeletesNothingAnd
     EXPECT_TRUE(FileLines()[0].contains("\t2\t"));
 }
 
+// An editor that saves in place keeps the file's inode: the offsets listed
+// then name other lines, here of the same length.
+TEST_F(HistoryTest, ADeleteAfterAnotherProgramRewroteTheFileInPlaceDeletesNothingAndListsAgain) {
+    ClickButtons("1 + 1 = C 2 + 1 = C 3 + 1 =");
+    OpenHistory();
+    ASSERT_EQ(Lines(), (QStringList{"1+1 = 2", "2+1 = 3", "3+1 = 4"}));
+    QStringList lines = FileLines();
+    ASSERT_EQ(lines.size(), 3);
+    // The first line goes, and one of the same length comes at the end.
+    QString added = lines[2];
+    added.replace(QStringLiteral("\t3+1\t3,1,+,"), QStringLiteral("\t4+1\t4,1,+,"))
+        .replace(QStringLiteral("\t=\t4"), QStringLiteral("\t=\t5"));
+    ASSERT_NE(added, lines[2]);
+    const QStringList edited{lines[1], lines[2], added};
+    {
+        QFile file(QString::fromStdString(HistoryPath()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write((edited.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    }
+    Select({2});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(FileLines(), edited) << "the row showing 3+1 names the line 4+1 now: nothing goes";
+    EXPECT_EQ(Lines(), (QStringList{"2+1 = 3", "3+1 = 4", "4+1 = 5"})) << "listed again";
+    EXPECT_TRUE(HistoryWindow()
+                    ->findChild<QLabel*>(QStringLiteral("HistoryNotice"))
+                    ->text()
+                    .contains(QStringLiteral("另一個計算機")));
+    Select({1});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Lines(), (QStringList{"2+1 = 3", "4+1 = 5"})) << "a fresh listing deletes again";
+    EXPECT_EQ(FileLines(), (QStringList{edited[0], edited[2]}));
+}
+
 TEST_F(HistoryTest, ALongHistoryOpensOnItsNewestAndListsTheRestOnceIndexed) {
     // Some 9 MB: more than is indexed before the window shows.
     constexpr int kRecords = 200'000;

@@ -561,10 +561,18 @@ TEST_F(SettingsTest, AChangeThatCannotBeSavedStillAppliesAndTheWindowSaysSo) {
     ASSERT_NE(window, nullptr);
     auto* notSaved = window->findChild<QLabel*>(QStringLiteral("SettingsNotSaved"));
     EXPECT_FALSE(notSaved->isVisible());
+    testing::internal::CaptureStderr();
     window->findChild<QCheckBox*>(QStringLiteral("Grouping"))->click();
     EXPECT_EQ(Text("ResultOutput"), "1,234") << "applied all the same";
     EXPECT_TRUE(notSaved->isVisible());
     EXPECT_EQ(notSaved->text(), SettingsNotSavedText(settings::SettingsLocation()));
+    window->findChild<QCheckBox*>(QStringLiteral("Grouping"))->click();
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string saying = "could not be saved in ";
+    EXPECT_EQ(said.find(saying), said.rfind(saying)) << said << "said once";
+    EXPECT_NE(said.find(saying + settings::SettingsLocation().toStdString()), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("the change applies until the calculator ends"), std::string::npos) << said;
 }
 
 }  // namespace

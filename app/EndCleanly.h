@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+// The ways a desktop session ends a program, made to end it as Ctrl+Q does,
+// so that what waits to be saved (a record waiting for another calculator's
+// lock) is saved: SIGTERM and SIGHUP (a logout) quit the application's loop;
+// and when the toolkit itself ends the process with exit() (the X display
+// went away), where no destructor of the main block runs, `beforeExit` runs.
+// On systems without these signals only `beforeExit` is kept.
+class EndCleanly {
+public:
+    // Needs the application object. One at a time.
+    explicit EndCleanly(std::function<void()> beforeExit);
+    // The signals back to their defaults; `beforeExit` no longer runs.
+    ~EndCleanly();
+    EndCleanly(const EndCleanly&) = delete;
+    EndCleanly& operator=(const EndCleanly&) = delete;
+
+private:
+    struct Signals;
+    std::unique_ptr<Signals> signals_;
+};
