@@ -93,8 +93,12 @@ protected:
     static std::string LoadAndSaveRefused(const std::string& reason, const User* as = nullptr) {
         return InChild(
             [&] {
+#if !defined(__SANITIZE_ADDRESS__)
+                // (AddressSanitizer reserves terabytes of address space of its
+                // own; there the time limit alone tells an endless read.)
                 const rlimit memory{rlim_t{1} << 31, rlim_t{1} << 31};
                 ::setrlimit(RLIMIT_AS, &memory);
+#endif
                 const settings::LoadedSettings loaded = settings::LoadSettings();
                 std::string problem = Holding(loaded.problem, reason) +
                                       Holding(loaded.problem, PathText()) +
