@@ -434,8 +434,9 @@ TEST_F(HistorySettingsTest, TheExportRefusesTheHistoryFileAndANameTooLongWithABo
     OpenHistory();
     const QString link = dir.filePath(QStringLiteral("link.txt"));
     const QString hardLink = dir.filePath(QStringLiteral("hard.txt"));
-    ASSERT_TRUE(QFile::link(Path(), link));
 #if defined(Q_OS_UNIX)
+    // (On Windows QFile::link makes a shortcut, a file of its own.)
+    ASSERT_TRUE(QFile::link(Path(), link));
     ASSERT_EQ(
         ::link(QFile::encodeName(Path()).constData(), QFile::encodeName(hardLink).constData()), 0);
 #endif
@@ -449,8 +450,8 @@ TEST_F(HistorySettingsTest, TheExportRefusesTheHistoryFileAndANameTooLongWithABo
         {__LINE__, Path(), ExportOntoHistoryText(Path())},
         {__LINE__, dir.filePath(QStringLiteral("history/../history/history.txt")),
          ExportOntoHistoryText(dir.filePath(QStringLiteral("history/history.txt")))},
-        {__LINE__, link, ExportOntoHistoryText(link)},
 #if defined(Q_OS_UNIX)
+        {__LINE__, link, ExportOntoHistoryText(link)},
         {__LINE__, hardLink, ExportOntoHistoryText(hardLink)},
 #endif
         {__LINE__, dir.filePath(longName), ExportNameTooLongText(longName)},
