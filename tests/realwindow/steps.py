@@ -11,6 +11,9 @@ import pyatspi
 import end_to_end as e2e
 
 CALCULATOR = sys.argv[1]
+# Values in a stack are set apart as the locale's numbers allow: by "; "
+# where the decimal separator is a comma.
+STACK_SEPARATOR = "; " if e2e.decimal_point() == "," else ", "
 
 CONVERSION = [
     ["(", "放入運算子堆疊", "(", ""],
@@ -24,9 +27,9 @@ CONVERSION = [
 ]
 EVALUATION = [
     ["1", "放入數值堆疊", "1"],
-    ["2", "放入數值堆疊", "1, 2"],
+    ["2", "放入數值堆疊", f"1{STACK_SEPARATOR}2"],
     ["+", "1 + 2 = 3", "3"],
-    ["3", "放入數值堆疊", "3, 3"],
+    ["3", "放入數值堆疊", f"3{STACK_SEPARATOR}3"],
     ["*", "3 * 3 = 9", "9"],
     ["結果", "9", "9"],
 ]

@@ -67,6 +67,8 @@ TEST_F(StepsTest, F2FromAnywhereOpensBesideCtrlWAndEscapeClose) {
 }
 
 TEST_F(StepsTest, ShowsTheLastEqualsAndFollowsLaterOnesWhileOpen) {
+    // The stacks as a decimal point writes them, whatever the machine's locale.
+    LocaleScope point("C");
     PressF2("InputSec");
     EXPECT_TRUE(StepsWindow()->findChild<QLabel*>(QStringLiteral("StepsNotice"))->isVisible())
         << "before any \"=\" it says why it is empty";
@@ -106,6 +108,8 @@ TEST_F(StepsTest, ShowsTheLastEqualsAndFollowsLaterOnesWhileOpen) {
 }
 
 TEST_F(StepsTest, CopyTakesBothTablesAsTabSeparatedText) {
+    // The stacks as a decimal point writes them, whatever the machine's locale.
+    LocaleScope point("C");
     ClickButtons("5 + 3 =");
     PressF2("InputSec");
     const QString expected = QStringLiteral(
