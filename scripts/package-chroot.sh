@@ -109,7 +109,7 @@ grep -E '^[0-9]+% tests passed' "$log" || true
 # A test that skips for want of a tool is a Build-Depends missing. Those
 # that make files of other users need root, which a package build never is
 # (scripts/test.sh runs them as root in CI).
-if grep -E '\*\*\*Skipped|Not Run' "$log" | grep -v 'HistoryFileAsRootTest\.'; then
+if grep -E '\*\*\*Skipped|Not Run' "$log" | grep -vE '(HistoryFileAsRootTest|SettingsFileAsRootTest)\.'; then
     echo "FAIL: tests skipped in the chroot (log: $log)"
     exit 1
 fi

@@ -114,6 +114,10 @@ protected:
     }
 };
 
+// The cases only root can set up (files of other users); a build as a user
+// skips them, and only them.
+using SettingsFileAsRootTest = SettingsFileUnixTest;
+
 // Whatever stands in the file's place is looked at before it is read: the
 // defaults and one line, never a window frozen on a FIFO or a calculator
 // grown until the system ends it.
@@ -202,7 +206,7 @@ TEST_F(SettingsFileUnixTest, AFolderOthersCanWriteToIsNeitherReadNorWritten) {
 
 // A link in the file's place made by another user is theirs to aim: root
 // following it would overwrite whatever it names.
-TEST_F(SettingsFileUnixTest, ALinkAnotherUserMadeIsNeitherReadNorWrittenThrough) {
+TEST_F(SettingsFileAsRootTest, ALinkAnotherUserMadeIsNeitherReadNorWrittenThrough) {
     SKIP_UNLESS_ROOT();
     const User nobody = Nobody();
     const User root{0, 0};
@@ -255,7 +259,7 @@ TEST_F(SettingsFileUnixTest, ALinkAnotherUserMadeIsNeitherReadNorWrittenThrough)
 
 // Root with a user's HOME (sudo -E, su without -): the user's folders stay
 // the user's, or the user could never save settings again.
-TEST_F(SettingsFileUnixTest, RootMakesNoFolderInAnotherUsersHome) {
+TEST_F(SettingsFileAsRootTest, RootMakesNoFolderInAnotherUsersHome) {
     SKIP_UNLESS_ROOT();
     const User nobody = Nobody();
     QTemporaryDir home;
@@ -285,7 +289,7 @@ TEST_F(SettingsFileUnixTest, RootMakesNoFolderInAnotherUsersHome) {
     EXPECT_EQ(Read(QString::fromStdString(path)), theirs);
 }
 
-TEST_F(SettingsFileUnixTest, ASaveKeepsTheFilesOwnerAndGroup) {
+TEST_F(SettingsFileAsRootTest, ASaveKeepsTheFilesOwnerAndGroup) {
     SKIP_UNLESS_ROOT();
     const User nobody = Nobody();
     Write(Path(), "[result]\ngrouping=true\n");
