@@ -84,12 +84,14 @@ def main():
         e2e.xdotool("key", "F1")
         help_window = e2e.wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, "說明"),
                                    "the help window as a dialog named 說明")
-        e2e.check(bool(e2e.controls(help_window, pyatspi.ROLE_TABLE)), "the help holds the key table")
+        lists = [n for n in e2e.controls(help_window, pyatspi.ROLE_LIST) if n.name == "按鍵"]
+        e2e.check(bool(lists), "the help holds the key list, named 按鍵")
         # Under X11 Qt binds F16 and F18 (old workstations' Copy and Paste
         # keys) besides Ctrl+C and Ctrl+V; no keyboard in use has them.
-        cells = [n.name for n in e2e.controls(help_window, pyatspi.ROLE_TABLE_CELL)]
-        e2e.check(any("Ctrl+V" in cell for cell in cells) and any("Ctrl+H" in cell for cell in cells),
-                  "the help lists Ctrl+V and Ctrl+H")
+        cells = [n.name for n in e2e.controls(help_window, pyatspi.ROLE_LIST_ITEM)]
+        e2e.check(any(cell.startswith("Ctrl+V") and "：貼上算式" in cell for cell in cells)
+                  and any(cell.startswith("Ctrl+H：") for cell in cells),
+                  f"the help's rows read as key：what it does, Ctrl+V and Ctrl+H among them: {cells}")
         e2e.check(not [cell for cell in cells if re.search(r"\bF1[3-9]\b|\bF[23]\d\b", cell)],
                   f"and no key above F12: {[cell for cell in cells if 'F' in cell]}")
         e2e.xdotool("key", "ctrl+w")
