@@ -1,5 +1,6 @@
 #include "window/HistoryListView.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -144,4 +145,29 @@ void HistoryListView::paintEvent(QPaintEvent* event) {
         if (index == current && hasFocus()) item.state |= QStyle::State_HasFocus;
         itemDelegate()->paint(&painter, item, index);
     }
+}
+
+// QListView tells assistive technology of a move by the row's place in its
+// own layout, which this view never makes: told so, a screen reader reads
+// no row. The row's number is its place here.
+void HistoryListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(current.row());
+        QAccessible::updateAccessibility(&focus);
+    }
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void HistoryListView::selectionChanged(const QItemSelection& selected,
+                                       const QItemSelection& deselected) {
+    const auto tell = [this](const QItemSelection& rows, QAccessible::Event change) {
+        if (!QAccessible::isActive() || rows.isEmpty()) return;
+        QAccessibleEvent event(this, change);
+        event.setChild(rows.first().top());
+        QAccessible::updateAccessibility(&event);
+    };
+    tell(selected, QAccessible::SelectionAdd);
+    tell(deselected, QAccessible::SelectionRemove);
+    QAbstractItemView::selectionChanged(selected, deselected);
 }

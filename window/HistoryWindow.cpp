@@ -25,9 +25,11 @@
 
 #include "history/HistoryStore.h"
 #include "window/Accessibility.h"
+#include "window/Contrast.h"
 #include "window/HistoryExport.h"
 #include "window/HistoryListView.h"
 #include "window/ResultShown.h"
+#include "window/SpokenTexts.h"
 #include "window/UserSettings.h"
 #include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
@@ -62,6 +64,19 @@ QString Spelled(const std::string& text, bool cut) {
     return shown;
 }
 
+// The selected rows' text legible whatever the style's highlight is
+// (Fusion's blue under white is 3.4:1): 7:1 asked for, so that even the
+// lighter edges of the letters stand out from it by 4.5:1.
+void LegibleSelection(QWidget& list) {
+    QPalette palette = list.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight,
+                         WithContrast(palette.color(group, QPalette::Highlight),
+                                      palette.color(group, QPalette::HighlightedText), 7));
+    }
+    list.setPalette(palette);
+}
+
 }  // namespace
 
 // The store's rows as a list model: a row is read and laid out only when
@@ -90,9 +105,11 @@ public:
             return {};
         }
         try {
-            const Shown& shown = ShownRow(static_cast<std::size_t>(index.row()));
-            const bool line = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
-            return line ? shown.line : shown.tip;
+            const auto row = static_cast<std::size_t>(index.row());
+            const Shown& shown = ShownRow(row);
+            // Read with where it stands, as the list's place is not seen.
+            if (role == Qt::AccessibleTextRole) return HistoryRowSpoken(shown.line, row + 1, rows);
+            return role == Qt::DisplayRole ? shown.line : shown.tip;
         } catch (const std::bad_alloc&) {
             // A row that cannot be laid out now stays blank; painting goes on.
             return {};
@@ -288,6 +305,7 @@ void THistoryWindow::BuildWidgets() {
     list->setModel(model);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LegibleSelection(*list);
     notice = new QLabel(this);
     notice->setObjectName(QStringLiteral("HistoryNotice"));
     notice->setWordWrap(true);
@@ -297,6 +315,7 @@ void THistoryWindow::BuildWidgets() {
     indexWatch->setInterval(kIndexWatchMs);
     connect(indexWatch, &QTimer::timeout, this,
             [this] { Guarded(&THistoryWindow::TakeInIndexed); });
+    announcer = new Announcer(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(notice);
     layout->addWidget(list, 1);
@@ -472,11 +491,29 @@ void THistoryWindow::RewriteShowingProgress(Rewrite rewrite) {
 
 void THistoryWindow::DeleteSelected() {
     AwaitIndex();
-    if (SelectedRows().empty()) return;
-    const auto rows = WithRowsBeyondTheBound(SelectedRows());
+    const auto selected = SelectedRows();
+    if (selected.empty()) return;
+    std::size_t count = 0;
+    for (const auto& range : selected) count += range.last - range.first + 1;
+    // Said once it is done: the one record's line, or how many went.
+    QString deleted;
+    if (count == 1) {
+        if (const auto record = store->At(selected.front().first)) {
+            deleted = HistoryLineText(FromUtf8(record->entry), FromUtf8(ResultText(*record, true)));
+        }
+    }
+    const std::size_t before = store->size();
+    const auto rows = WithRowsBeyondTheBound(selected);
     RewriteShowingProgress([&](const auto& report) { return store->Remove(rows, report); });
     if (store->size() != 0 && !listedAgain)
         SelectRow(std::min(rows.front().first, store->size() - 1));
+    if (!listedAgain && store->size() < before) {
+        AnnounceDone(HistoryDeleteText(), HistoryDeletedSpoken(deleted, count));
+    }
+}
+
+void THistoryWindow::AnnounceDone(const QString& what, const QString& text) {
+    if (announcer != nullptr) announcer->Announce(QStringLiteral("%1：%2").arg(what, text));
 }
 
 void THistoryWindow::ClearAll() {

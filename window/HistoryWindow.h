@@ -9,6 +9,7 @@
 #include "history/HistoryStore.h"
 #include "settings/Settings.h"
 
+class Announcer;
 class HistoryModel;
 class QAction;
 class QLabel;
@@ -54,6 +55,9 @@ public:
     // this session's memory, or nowhere. The list starts again from what
     // the new place holds.
     void SetMode(settings::HistoryMode mode);
+    // Tells a screen reader, as the calculator tells a result, that `what`
+    // (a recall, an insert) was done, and `text`, what the entry now is.
+    void AnnounceDone(const QString& what, const QString& text);
 
 signals:
     // Enter or a double click: this entry replaces the calculator's.
@@ -125,4 +129,5 @@ private:
     bool listedAgain = false;
     bool rewriting = false;
     QByteArray lastGeometry;
+    Announcer* announcer = nullptr;
 };

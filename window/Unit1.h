@@ -131,8 +131,9 @@ private:
     // Paste and copy.
     bool CopyOrPaste(QObject* focused, const QKeyEvent& key);
     void PasteClipboard();
-    // Enters `text` after the entry as if typed, all or nothing.
-    void PasteText(const QString& text);
+    // Enters `text` after the entry as if typed, all or nothing; false when
+    // it was refused (the box said why).
+    bool PasteText(const QString& text);
     void CopyResult();
     // The result as a copy takes it: as shown, without digit groups.
     QString CopiedResult() const;
@@ -141,8 +142,9 @@ private:
     // an entry to recall.
     void WireHistory();
     void RecordCalculation(const std::string& postfix, const std::string& result, bool failed);
-    // The entry and counters become those of typing `entry` from the start.
-    void RecallEntry(const QString& entry);
+    // The entry and counters become those of typing `entry` from the start;
+    // false when the rules refused it (the box said why).
+    bool RecallEntry(const QString& entry);
 
     // Menus.
     void WireContextMenus();

@@ -21,10 +21,21 @@ void TForm1::WireHistory() {
     connect(historyAction, &QAction::triggered, historyWindow, &THistoryWindow::Open);
     // Its list reads in the calculator's font, as one program's windows do.
     historyWindow->setFont(font());
-    connect(historyWindow, &THistoryWindow::RecallRequested, this,
-            [this](const QString& entry) { Run([this, &entry] { RecallEntry(entry); }); });
-    connect(historyWindow, &THistoryWindow::InsertRequested, this,
-            [this](const QString& result) { Run([this, &result] { PasteText(result); }); });
+    // Each said in the history window once done, as "=" says its result.
+    connect(historyWindow, &THistoryWindow::RecallRequested, this, [this](const QString& entry) {
+        Run([this, &entry] {
+            if (RecallEntry(entry)) {
+                historyWindow->AnnounceDone(HistoryRecallText(), ui->InputSec->text());
+            }
+        });
+    });
+    connect(historyWindow, &THistoryWindow::InsertRequested, this, [this](const QString& result) {
+        Run([this, &result] {
+            if (PasteText(result)) {
+                historyWindow->AnnounceDone(HistoryInsertText(), ui->InputSec->text());
+            }
+        });
+    });
     connect(historyWindow, &THistoryWindow::OutOfMemory, this, &TForm1::ReportOutOfMemory);
 }
 
@@ -32,15 +43,16 @@ void TForm1::RecordCalculation(const std::string& postfix, const std::string& re
     historyWindow->Record(Entry.text, postfix, result, failed);
 }
 
-void TForm1::RecallEntry(const QString& entry) {
+bool TForm1::RecallEntry(const QString& entry) {
     // Typed from the start state under the same rules, so the counters come
     // out as typing would leave them.
     calc::EntryPaste recalled = calc::Retype(Entry, entry.toStdU32String());
     if (recalled.refusal) {
         ShowApplicationWarning(this, PasteRefusalText(*recalled.refusal));
-        return;
+        return false;
     }
     // Running out of memory while the field takes the text undoes the recall.
     ui->InputSec->setText(FromAscii(Entry.text));
     recalled.change.Keep();
+    return true;
 }

@@ -82,19 +82,20 @@ calc::EntryPaste PasteReadingSeparatorAsPoint(calc::Entry& entry, const QString&
 
 }  // namespace
 
-void TForm1::PasteText(const QString& pasted) {
-    if (pasted.isEmpty()) return;
+bool TForm1::PasteText(const QString& pasted) {
+    if (pasted.isEmpty()) return true;
     calc::EntryPaste paste =
         PasteReadingSeparatorAsPoint(Entry, pasted, userSettings->Current().grouping);
     if (paste.refusal) {
         ShowApplicationWarning(this, PasteRefusalText(*paste.refusal));
-        return;
+        return false;
     }
     // One write of the field however long the paste was; running out of
     // memory on the way undoes the paste.
     if (paste.change.TextChanged()) ui->InputSec->setText(FromAscii(Entry.text));
     paste.change.Keep();
     if (paste.calculate) ui->NCaculate->click();
+    return true;
 }
 
 void TForm1::CopyResult() {
