@@ -324,7 +324,14 @@ bool TextField::MoveByKey(const QKeyEvent& key) {
 }
 
 void TextField::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy)) {
+    // Shift+F10 opens the menu as the Menu key does, as it does elsewhere on
+    // the desktop.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint at(0, height());
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menu);
+        event->accept();
+    } else if (event->matches(QKeySequence::Copy)) {
         CopySelection();
         event->accept();
     } else if (MoveByKey(*event)) {
@@ -381,5 +388,17 @@ void TextField::mouseDoubleClickEvent(QMouseEvent* event) {
 void TextField::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    // Opened from the keyboard, below the field, with its first item current,
+    // so the arrows start from there and a screen reader says where it is.
+    QAction* first = nullptr;
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->isEnabled() && action->isVisible()) {
+                first = action;
+                break;
+            }
+        }
+    }
+    menu->popup(first != nullptr ? mapToGlobal(QPoint(0, height())) : event->globalPos());
+    if (first != nullptr) menu->setActiveAction(first);
 }

@@ -39,3 +39,7 @@ QString EnterCalculatesHelpText() {
 
 QString MoveFocusKeysText() { return QStringLiteral("Tab、Shift+Tab、方向鍵"); }
 QString MoveFocusHelpText() { return QStringLiteral("移動焦點"); }
+
+QString FieldMenuTipText(const QString& items) {
+    return QStringLiteral("按右鍵（或 Shift+F10、選單鍵）開啟選單：%1").arg(items);
+}

@@ -27,3 +27,7 @@ QString EnterCalculatesHelpText();
 // The keys that move the focus, and what the help says of them.
 QString MoveFocusKeysText();
 QString MoveFocusHelpText();
+
+// A field's tool tip: how its menu opens, and `items`, what the menu offers
+// beyond the standard items.
+QString FieldMenuTipText(const QString& items);

@@ -14,6 +14,7 @@
 #include "window/Unit1State.h"
 #include "window/UserSettings.h"
 #include "window/WhenPaintedAndIdle.h"
+#include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
 
 using unit1::FromUtf8;
@@ -75,6 +76,9 @@ void TForm1::ShowSettingsWindow() {
         settingsWindow = new TSettingsWindow(*userSettings, this);
         connect(settingsWindow, &TSettingsWindow::HistoryNoLongerSaved, historyWindow,
                 &THistoryWindow::OfferToDeleteSavedHistory);
+        // Beside the calculator, not over it, so each change is seen applied.
+        settingsWindow->adjustSize();
+        PlaceBeside(*settingsWindow, *this);
     }
     settingsWindow->show();
     settingsWindow->raise();

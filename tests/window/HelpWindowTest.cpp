@@ -3,9 +3,11 @@
 // screen it opens on.
 #include <QAccessible>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <map>
@@ -304,6 +306,100 @@ TEST_F(HelpTest, TheEnterRowFollowsEnterCalculates) {
     EXPECT_TRUE(spaceRow);
     enterCalculates->click();
     EXPECT_EQ(enterRow().keys, QStringLiteral("Enter、空白鍵"));
+}
+
+TEST_F(HelpTest, EachFieldsToolTipNamesItsMenu) {
+    struct Case {
+        int line;
+        const char* field;
+        std::vector<const char*> items;
+    };
+    const std::vector<const char*> windows = {"歷史紀錄…", "設定…", "視窗置頂", "說明", "關於"};
+    const Case cases[] = {
+        {__LINE__, "InputSec", {"貼上"}},
+        {__LINE__, "States", {}},
+        {__LINE__, "LOutput", {}},
+        {__LINE__, "ResultOutput", {"複製結果"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString tip = Find(c.field)->toolTip();
+        EXPECT_TRUE(tip.contains(QStringLiteral("右鍵")) &&
+                    tip.contains(QStringLiteral("Shift+F10")))
+            << tip.toStdString();
+        std::vector<const char*> items = c.items;
+        items.insert(items.end(), windows.begin(), windows.end());
+        for (const char* item : items) {
+            EXPECT_TRUE(tip.contains(QString::fromUtf8(item)))
+                << item << " in " << tip.toStdString();
+        }
+    }
+}
+
+TEST_F(HelpTest, ShiftF10AndTheMenuKeyOpenTheFieldsMenuWithAnItemCurrent) {
+    struct Case {
+        int line;
+        const char* field;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {__LINE__, "InputSec", Qt::Key_F10, Qt::ShiftModifier},
+        {__LINE__, "ResultOutput", Qt::Key_F10, Qt::ShiftModifier},
+        {__LINE__, "InputSec", Qt::Key_Menu, Qt::NoModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        QWidget* field = Find(c.field);
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        if (c.key == Qt::Key_Menu) {
+            // The platform turns the Menu key into this event (at the mouse
+            // pointer), with no key event for the field.
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                      field->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(field, &menuKey);
+        } else {
+            QTest::keyClick(field, static_cast<Qt::Key>(c.key), c.modifiers);
+        }
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&menu] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        }));
+        ASSERT_NE(menu->activeAction(), nullptr) << "an item is current";
+        EXPECT_FALSE(menu->activeAction()->isSeparator());
+        EXPECT_TRUE(menu->activeAction()->isEnabled());
+        EXPECT_TRUE(menu->geometry().top() >= field->mapToGlobal(QPoint(0, 0)).y())
+            << "below the field it belongs to";
+        menu->close();
+        EXPECT_EQ(Text("InputSec"), "0") << "nothing was pressed";
+    }
+    // A plain F10 opens nothing.
+    QTest::keyClick(Find("InputSec"), Qt::Key_F10);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(HelpTest, SettingsOpenBesideTheCalculator) {
+    // Also run on a 1366×768 screen (tests/window/CMakeLists.txt).
+    QTest::keyClick(Find("InputSec"), Qt::Key_Comma, Qt::ControlModifier);
+    auto* settingsWindow = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+    ASSERT_NE(settingsWindow, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settingsWindow));
+    const QRect screen = form->screen()->availableGeometry();
+    const QRect calculator = form->frameGeometry();
+    const QRect settingsFrame = settingsWindow->frameGeometry();
+    EXPECT_TRUE(screen.contains(settingsFrame));
+    const int width = settingsFrame.width();
+    const bool room =
+        screen.right() - calculator.right() > width || calculator.left() - screen.left() > width;
+    if (room) {
+        EXPECT_FALSE(settingsFrame.intersects(calculator))
+            << "settings at " << settingsFrame.x() << "," << settingsFrame.y()
+            << " over the calculator";
+    }
+    // A screen this test runs on has room, on the right or the left.
+    EXPECT_TRUE(room || screen.width() < 1000);
 }
 
 }  // namespace
