@@ -1,5 +1,6 @@
 #include "window/HelpWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -88,6 +89,23 @@ public:
         }
         const int frame = 2 * frameWidth();
         return {width + frame + verticalScrollBar()->sizeHint().width(), height + frame};
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QListWidget::focusInEvent(event);
+        // Told only of the list, a screen reader says "a list of 18 items"
+        // and not the row the user is on. Qt tells of the list after this
+        // handler, so the row is told once that is done.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!QAccessible::isActive() || !hasFocus() || currentRow() < 0) return;
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(currentRow());
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
     }
 };
 

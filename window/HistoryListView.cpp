@@ -151,12 +151,28 @@ void HistoryListView::paintEvent(QPaintEvent* event) {
 // own layout, which this view never makes: told so, a screen reader reads
 // no row. The row's number is its place here.
 void HistoryListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(current.row());
-        QAccessible::updateAccessibility(&focus);
-    }
+    if (current.isValid() && hasFocus()) TellFocusedRow(current.row());
     QAbstractItemView::currentChanged(current, previous);
+}
+
+void HistoryListView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // Told only of the list, a screen reader says "a list of 5 items" and
+    // not the row the user is on. Qt tells of the list after this handler,
+    // so the row is told once that is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && currentIndex().isValid()) TellFocusedRow(currentIndex().row());
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryListView::TellFocusedRow(int row) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(row);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void HistoryListView::selectionChanged(const QItemSelection& selected,
