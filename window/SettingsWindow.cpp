@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -23,6 +24,13 @@ template <class Widget>
 Widget* Named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
+}
+
+// A choice's text as a screen reader names it: without its Alt key, which
+// the key binding already says ("固定小數位數(&D)" is "固定小數位數").
+QString WithoutMnemonic(QString text) {
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&(?=.)"));
+    return text.remove(mnemonic);
 }
 
 }  // namespace
@@ -48,7 +56,7 @@ void TSettingsWindow::BuildWidgets() {
     keepLastCount = Named(new QSpinBox(history), "KeepLastCount");
     keepLastCount->setRange(1, settings::kMaxKeepLast);
     keepLastCount->setSuffix(texts.keepLastUnit);
-    keepLastCount->setAccessibleName(texts.keepLast);
+    keepLastCount->setAccessibleName(WithoutMnemonic(texts.keepLast));
     auto* keepRow = new QHBoxLayout;
     keepRow->addWidget(keepLast);
     keepRow->addWidget(keepLastCount);
@@ -64,7 +72,7 @@ void TSettingsWindow::BuildWidgets() {
     fixedDecimals = Named(new QRadioButton(texts.decimals, result), "DisplayDecimals");
     decimals = Named(new QSpinBox(result), "DecimalsCount");
     decimals->setRange(0, settings::kMaxDecimals);
-    decimals->setAccessibleName(texts.decimals);
+    decimals->setAccessibleName(WithoutMnemonic(texts.decimals));
     // The example shows the locale's own grouping.
     const std::string example = calc::GroupDigits(
         "1234567" + QLocale().decimalPoint().toStdString() + "5",
@@ -115,6 +123,7 @@ void TSettingsWindow::BuildWidgets() {
           static_cast<QAbstractButton*>(significant), static_cast<QAbstractButton*>(fixedDecimals),
           static_cast<QAbstractButton*>(grouping), static_cast<QAbstractButton*>(enterCalculates),
           static_cast<QAbstractButton*>(alwaysOnTop)}) {
+        button->setAccessibleName(WithoutMnemonic(button->text()));
         connect(button, &QAbstractButton::toggled, this, &TSettingsWindow::ApplyWidgets);
     }
     for (QSpinBox* spin : {keepLastCount, decimals}) {
