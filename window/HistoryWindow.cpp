@@ -25,6 +25,7 @@
 
 #include "history/HistoryStore.h"
 #include "window/Accessibility.h"
+#include "window/BoxParent.h"
 #include "window/Contrast.h"
 #include "window/HistoryExport.h"
 #include "window/HistoryListView.h"
@@ -600,15 +601,20 @@ std::vector<history::HistoryStore::RowRange> THistoryWindow::WithRowsBeyondTheBo
 
 void THistoryWindow::OfferToDeleteSavedHistory() {
     if (filePath.empty() || !QFileInfo(QString::fromStdString(filePath)).isFile()) return;
+    // Asked in the settings window the change was made in, which then keeps
+    // the focus.
+    QWidget* asker = WindowUserIsIn(this);
     const auto answer =
-        QMessageBox::question(this, DeleteSavedHistoryTitleText(), DeleteSavedHistoryText(),
+        QMessageBox::question(asker, DeleteSavedHistoryTitleText(), DeleteSavedHistoryText(),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes) return;
-    QFile file(QString::fromStdString(filePath));
-    if (!file.remove()) {
-        QMessageBox::warning(this, DeleteSavedHistoryTitleText(),
-                             DeleteSavedHistoryFailedText(file.errorString()));
+    if (answer == QMessageBox::Yes) {
+        QFile file(QString::fromStdString(filePath));
+        if (!file.remove()) {
+            QMessageBox::warning(asker, DeleteSavedHistoryTitleText(),
+                                 DeleteSavedHistoryFailedText(file.errorString()));
+        }
     }
+    asker->activateWindow();
 }
 
 void THistoryWindow::Export() {

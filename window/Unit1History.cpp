@@ -2,6 +2,7 @@
 
 #include "engine/Entry.h"
 #include "ui_Unit1.h"
+#include "window/BoxParent.h"
 #include "window/ErrorBox.h"
 #include "window/HistoryWindow.h"
 #include "window/Unit1.h"
@@ -48,7 +49,9 @@ bool TForm1::RecallEntry(const QString& entry) {
     // out as typing would leave them.
     calc::EntryPaste recalled = calc::Retype(Entry, entry.toStdU32String());
     if (recalled.refusal) {
-        ShowApplicationWarning(this, PasteRefusalText(*recalled.refusal));
+        QWidget* owner = WindowUserIsIn(this);
+        ShowApplicationWarning(owner, PasteRefusalText(*recalled.refusal));
+        owner->activateWindow();
         return false;
     }
     // Running out of memory while the field takes the text undoes the recall.

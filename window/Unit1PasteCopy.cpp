@@ -8,6 +8,7 @@
 #include "engine/Entry.h"
 #include "engine/GroupedPaste.h"
 #include "ui_Unit1.h"
+#include "window/BoxParent.h"
 #include "window/ClipboardProbe.h"
 #include "window/DecimalSeparator.h"
 #include "window/ErrorBox.h"
@@ -87,7 +88,11 @@ bool TForm1::PasteText(const QString& pasted) {
     calc::EntryPaste paste =
         PasteReadingSeparatorAsPoint(Entry, pasted, userSettings->Current().grouping);
     if (paste.refusal) {
-        ShowApplicationWarning(this, PasteRefusalText(*paste.refusal));
+        // Raised from the history window (an insert), it belongs there, and
+        // the focus goes back there.
+        QWidget* owner = WindowUserIsIn(this);
+        ShowApplicationWarning(owner, PasteRefusalText(*paste.refusal));
+        owner->activateWindow();
         return false;
     }
     // One write of the field however long the paste was; running out of

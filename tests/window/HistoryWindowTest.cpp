@@ -570,4 +570,26 @@ TEST_F(HistoryTest, TheSelectedRowReadsAtFourAndAHalfToOneAtLeast) {
         << "the row shows selected";
 }
 
+TEST_F(HistoryTest, ABoxRaisedFromTheHistoryWindowHandsTheFocusBackToIt) {
+    ClickButtons("2 * 3 = C ( 1 )");
+    OpenHistory();
+    Select({0});
+    // The box of a refused insert ("6" after ")"): whose window it is.
+    QWidget* owner = nullptr;
+    bool shown = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        shown = true;
+        owner = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    Key(Qt::Key_Insert);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(owner, HistoryWindow()) << "the box belongs to the window the user was in";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == HistoryWindow(); }))
+        << "and the focus goes back there";
+    EXPECT_EQ(Text("InputSec"), "(1)");
+}
+
 }  // namespace
