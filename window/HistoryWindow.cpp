@@ -509,7 +509,7 @@ void THistoryWindow::DeleteSelected() {
     if (store->size() != 0 && !listedAgain)
         SelectRow(std::min(rows.front().first, store->size() - 1));
     if (!listedAgain && store->size() < before) {
-        AnnounceDone(HistoryDeleteText(), HistoryDeletedSpoken(deleted, count));
+        AnnounceDone(HistoryDeleteText(), HistoryDeletedSpoken(SpokenPart(deleted, false), count));
     }
 }
 

@@ -11,3 +11,9 @@ QString HistoryDeletedSpoken(const QString& line, std::size_t count) {
     if (count == 1) return line;
     return QStringLiteral("%1 筆紀錄").arg(static_cast<qulonglong>(count));
 }
+
+QString SpokenPart(const QString& text, bool end) {
+    constexpr qsizetype kSpoken = 200;
+    if (text.size() <= kSpoken) return text;
+    return end ? QChar(0x2026) + text.right(kSpoken) : text.left(kSpoken) + QChar(0x2026);
+}

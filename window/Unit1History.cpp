@@ -5,6 +5,7 @@
 #include "window/BoxParent.h"
 #include "window/ErrorBox.h"
 #include "window/HistoryWindow.h"
+#include "window/SpokenTexts.h"
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
 #include "window/WindowTexts.h"
@@ -26,14 +27,17 @@ void TForm1::WireHistory() {
     connect(historyWindow, &THistoryWindow::RecallRequested, this, [this](const QString& entry) {
         Run([this, &entry] {
             if (RecallEntry(entry)) {
-                historyWindow->AnnounceDone(HistoryRecallText(), ui->InputSec->text());
+                historyWindow->AnnounceDone(HistoryRecallText(),
+                                            SpokenPart(ui->InputSec->text(), false));
             }
         });
     });
     connect(historyWindow, &THistoryWindow::InsertRequested, this, [this](const QString& result) {
         Run([this, &result] {
             if (PasteText(result)) {
-                historyWindow->AnnounceDone(HistoryInsertText(), ui->InputSec->text());
+                // The end of the entry, where the result went.
+                historyWindow->AnnounceDone(HistoryInsertText(),
+                                            SpokenPart(ui->InputSec->text(), true));
             }
         });
     });

@@ -528,6 +528,31 @@ TEST_F(HistoryTest, RecallInsertAndDeleteAreAnnouncedAsAResultIs) {
     EXPECT_EQ(AnnouncedIn(*HistoryWindow()), QString());
 }
 
+TEST_F(HistoryTest, ALongEntryIsAnnouncedInPart) {
+    // 151 ones added up: 301 characters, and a result of three.
+    const QString digits = QStringLiteral("1+").repeated(150) + QStringLiteral("1");
+    Paste((digits + QStringLiteral("=")).toUtf8().constData());
+    OpenHistory();
+    ClickButtons("C");
+    HistoryWindow()->activateWindow();
+    WaitUntilActive(HistoryWindow());
+    Select({0});
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Text("InputSec"), digits);
+    // The first 200 characters of a recall, the last 200 of an insert (where
+    // the result went), not the whole entry.
+    EXPECT_EQ(AnnouncedIn(*HistoryWindow()),
+              QStringLiteral("叫回算式：") + digits.left(200) + QChar(0x2026));
+    ClickButtons("+");
+    HistoryWindow()->activateWindow();
+    WaitUntilActive(HistoryWindow());
+    Key(Qt::Key_Insert);
+    const QString entry = Text("InputSec");
+    ASSERT_EQ(entry, digits + QStringLiteral("+151"));
+    EXPECT_EQ(AnnouncedIn(*HistoryWindow()),
+              QStringLiteral("插入結果：") + QChar(0x2026) + entry.right(200));
+}
+
 TEST_F(HistoryTest, TheSelectedRowReadsAtFourAndAHalfToOneAtLeast) {
     ClickButtons("2 ^ 1 0 = C 1 + 1 =");
     OpenHistory();
