@@ -27,13 +27,17 @@ constexpr int kHorizontalMargin = 2;
 // number selects the whole number.
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'.'; }
 
-// The shortcut a line edit's menu shows beside an item, after a tab.
-QString ShortcutText(QKeySequence::StandardKey key) {
-    if (QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus) ||
-        !QGuiApplication::styleHints()->showShortcutsInContextMenus()) {
-        return {};
-    }
-    return u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+// The key a line edit's menu shows beside an item, as the item's shortcut
+// rather than after a tab in its text, so a screen reader reads it as the
+// key and not as part of the item's name.
+void ShowKey(QAction* action, QKeySequence::StandardKey key) {
+    action->setShortcut(key);
+    // The field's own key handling does the work; this one acts only while
+    // the menu is open.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutVisibleInContextMenu(
+        !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus) &&
+        QGuiApplication::styleHints()->showShortcutsInContextMenus());
 }
 
 void SetThemeIcon(QAction* action, const QString& name) {
@@ -58,8 +62,16 @@ void TextField::ReplaceTail(qsizetype from, const QString& tail) {
     end(false);
     const qsizetype size = text().size();
     from = std::clamp<qsizetype>(from, 0, size);
+    // Only what differs changes, and so is what a screen reader is told:
+    // "(5)" to "(5" deletes ")", not "5)" to insert "5" again.
+    const QString current = text();
+    qsizetype same = 0;
+    while (from + same < size && same < tail.size() && current[from + same] == tail[same]) ++same;
+    if (from + same == size && same == tail.size()) return;
+    from += same;
+    const QString rest = same == 0 ? tail : tail.mid(same);
     if (from == 0) {
-        setText(tail);
+        setText(rest);
         return;
     }
     {
@@ -69,7 +81,7 @@ void TextField::ReplaceTail(qsizetype from, const QString& tail) {
             ~Reset() { flag = false; }
         } reset{replacing_};
         // Growing first: if the text cannot grow, nothing has changed yet.
-        if (!tail.isEmpty()) insert(tail);
+        if (!rest.isEmpty()) insert(rest);
         if (from < size) {
             setSelection(static_cast<int>(from), static_cast<int>(size - from));
             del();
@@ -99,13 +111,14 @@ QMenu* TextField::CreateContextMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
     // The line edit's own texts, so the toolkit's translation applies.
-    QAction* copy = menu->addAction(QLineEdit::tr("&Copy") + ShortcutText(QKeySequence::Copy));
+    QAction* copy = menu->addAction(QLineEdit::tr("&Copy"));
+    ShowKey(copy, QKeySequence::Copy);
     copy->setEnabled(hasSelectedText());
     SetThemeIcon(copy, QStringLiteral("edit-copy"));
     connect(copy, &QAction::triggered, this, &TextField::CopySelection);
     menu->addSeparator();
-    QAction* all =
-        menu->addAction(QLineEdit::tr("Select All") + ShortcutText(QKeySequence::SelectAll));
+    QAction* all = menu->addAction(QLineEdit::tr("Select All"));
+    ShowKey(all, QKeySequence::SelectAll);
     all->setEnabled(!text().isEmpty() && selectionLength() != text().size());
     SetThemeIcon(all, QStringLiteral("edit-select-all"));
     connect(all, &QAction::triggered, this, &QLineEdit::selectAll);
@@ -324,7 +337,14 @@ bool TextField::MoveByKey(const QKeyEvent& key) {
 }
 
 void TextField::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy)) {
+    // Shift+F10 opens the menu as the Menu key does, as it does elsewhere on
+    // the desktop.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint at(0, height());
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menu);
+        event->accept();
+    } else if (event->matches(QKeySequence::Copy)) {
         CopySelection();
         event->accept();
     } else if (MoveByKey(*event)) {
@@ -381,5 +401,17 @@ void TextField::mouseDoubleClickEvent(QMouseEvent* event) {
 void TextField::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    // Opened from the keyboard, below the field, with its first item current,
+    // so the arrows start from there and a screen reader says where it is.
+    QAction* first = nullptr;
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->isEnabled() && action->isVisible()) {
+                first = action;
+                break;
+            }
+        }
+    }
+    menu->popup(first != nullptr ? mapToGlobal(QPoint(0, height())) : event->globalPos());
+    if (first != nullptr) menu->setActiveAction(first);
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QFrame>
 #include <QPushButton>
 #include <QVariant>
 
@@ -91,6 +92,12 @@ QAccessibleInterface* CreateAccessible(const QString& className, QObject* object
         return new AnnouncerAccessible(announcer);
     }
     if (IsPlainWindow(object)) return new WindowAccessible(static_cast<QWidget*>(object));
+    // A plain frame inside a window (the panel around the buttons) is a
+    // panel; Qt calls it a border, which AT-SPI reads as a top-level frame.
+    if (object->metaObject() == &QFrame::staticMetaObject &&
+        !static_cast<QWidget*>(object)->isWindow()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(object)) {
         if (button->property(kKeyProperty).isValid()) return new KeyedButtonAccessible(button);
     }

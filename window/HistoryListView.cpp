@@ -1,5 +1,8 @@
 #include "window/HistoryListView.h"
 
+#include "window/Contrast.h"
+
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -132,6 +135,15 @@ void HistoryListView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     QStyleOptionViewItem option;
     initViewItemOption(&option);
+    // The selected rows' text legible whatever the palette's highlight is
+    // (Fusion's blue under white is 3.4:1), under every theme: 7:1 asked for,
+    // so that even the lighter edges of the letters stand out by 4.5:1.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        option.palette.setColor(
+            group, QPalette::Highlight,
+            WithContrast(option.palette.color(group, QPalette::Highlight),
+                         option.palette.color(group, QPalette::HighlightedText), 7));
+    }
     const int rows = Rows();
     const int first = RowAt(event->rect().top());
     const int last = std::min(rows - 1, RowAt(event->rect().bottom()));
@@ -144,4 +156,45 @@ void HistoryListView::paintEvent(QPaintEvent* event) {
         if (index == current && hasFocus()) item.state |= QStyle::State_HasFocus;
         itemDelegate()->paint(&painter, item, index);
     }
+}
+
+// QListView tells assistive technology of a move by the row's place in its
+// own layout, which this view never makes: told so, a screen reader reads
+// no row. The row's number is its place here.
+void HistoryListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (current.isValid() && hasFocus()) TellFocusedRow(current.row());
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void HistoryListView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // Told only of the list, a screen reader says "a list of 5 items" and
+    // not the row the user is on. Qt tells of the list after this handler,
+    // so the row is told once that is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && currentIndex().isValid()) TellFocusedRow(currentIndex().row());
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryListView::TellFocusedRow(int row) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(row);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void HistoryListView::selectionChanged(const QItemSelection& selected,
+                                       const QItemSelection& deselected) {
+    const auto tell = [this](const QItemSelection& rows, QAccessible::Event change) {
+        if (!QAccessible::isActive() || rows.isEmpty()) return;
+        QAccessibleEvent event(this, change);
+        event.setChild(rows.first().top());
+        QAccessible::updateAccessibility(&event);
+    };
+    tell(selected, QAccessible::SelectionAdd);
+    tell(deselected, QAccessible::SelectionRemove);
+    QAbstractItemView::selectionChanged(selected, deselected);
 }

@@ -20,6 +20,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -30,6 +34,8 @@ protected:
     QSize viewportSizeHint() const override;
 
 private:
+    // Tells assistive technology that `row` has the focus.
+    void TellFocusedRow(int row);
     int Rows() const;
     int RowHeight() const;
     // The first row in view, and how many fit.

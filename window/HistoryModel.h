@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "history/HistoryStore.h"
+#include "window/SpokenTexts.h"
 
 // The store's rows as a list model: a row is read and laid out only when
 // the view asks for it, each field cut to what a row can show, so a million
@@ -52,8 +53,12 @@ public:
         }
         try {
             const Shown& shown = ShownRow(StoreRow(index.row()));
-            const bool line = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
-            return line ? shown.line : shown.tip;
+            // Read with where it stands, as the list's place is not seen.
+            if (role == Qt::AccessibleTextRole) {
+                return HistoryRowSpoken(shown.line, static_cast<std::size_t>(index.row()) + 1,
+                                        rows);
+            }
+            return role == Qt::DisplayRole ? shown.line : shown.tip;
         } catch (const std::bad_alloc&) {
             // A row that cannot be laid out now stays blank; painting goes on.
             return {};

@@ -26,9 +26,11 @@
 #include "history/HistoryStore.h"
 #include "settings/UserSettings.h"
 #include "window/Accessibility.h"
+#include "window/BoxParent.h"
 #include "window/HistoryListView.h"
 #include "window/HistoryModel.h"
 #include "window/ResultShown.h"
+#include "window/SpokenTexts.h"
 #include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
 
@@ -175,6 +177,7 @@ void THistoryWindow::BuildWidgets() {
     indexWatch->setInterval(kIndexWatchMs);
     connect(indexWatch, &QTimer::timeout, this,
             [this] { Guarded(&THistoryWindow::TakeInIndexed); });
+    announcer = new Announcer(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(notice);
     layout->addWidget(list, 1);
@@ -353,18 +356,36 @@ void THistoryWindow::RewriteShowingProgress(Rewrite rewrite) {
 
 void THistoryWindow::DeleteSelected() {
     AwaitIndex();
-    if (SelectedRows().empty()) return;
-    if (!model->StillShown(SelectedRows())) {
+    const auto selected = SelectedRows();
+    if (selected.empty()) return;
+    if (!model->StillShown(selected)) {
         store->ListAgain();
         listedAgain = true;
         model->Renew();
         ShowNotice();
         return;
     }
-    const auto rows = WithRowsBeyondTheBound(SelectedRows());
+    std::size_t count = 0;
+    for (const auto& range : selected) count += range.last - range.first + 1;
+    // Said once it is done: the one record's line, or how many went.
+    QString deleted;
+    if (count == 1) {
+        if (const auto record = store->At(selected.front().first)) {
+            deleted = HistoryLineText(FromUtf8(record->entry), FromUtf8(ResultText(*record)));
+        }
+    }
+    const std::size_t before = store->size();
+    const auto rows = WithRowsBeyondTheBound(selected);
     RewriteShowingProgress([&](const auto& report) { return store->Remove(rows, report); });
     if (store->size() != 0 && !listedAgain)
         SelectRow(std::min(rows.front().first, store->size() - 1));
+    if (!listedAgain && store->size() < before) {
+        AnnounceDone(HistoryDeleteText(), HistoryDeletedSpoken(SpokenPart(deleted, false), count));
+    }
+}
+
+void THistoryWindow::AnnounceDone(const QString& what, const QString& text) {
+    if (announcer != nullptr) announcer->Announce(QStringLiteral("%1：%2").arg(what, text));
 }
 
 void THistoryWindow::ClearAll() {
@@ -455,12 +476,17 @@ std::vector<history::HistoryStore::RowRange> THistoryWindow::WithRowsBeyondTheBo
 
 void THistoryWindow::OfferToDeleteSavedHistory() {
     if (filePath.empty() || !QFileInfo(QString::fromStdString(filePath)).isFile()) return;
+    // Asked in the settings window the change was made in, which then keeps
+    // the focus.
+    QWidget* asker = WindowUserIsIn(this);
     const auto answer =
-        QMessageBox::question(this, DeleteSavedHistoryTitleText(), DeleteSavedHistoryText(),
+        QMessageBox::question(asker, DeleteSavedHistoryTitleText(), DeleteSavedHistoryText(),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes) return;
-    if (const std::string problem = history::DeleteHistoryFile(filePath); !problem.empty()) {
-        QMessageBox::warning(this, DeleteSavedHistoryTitleText(),
-                             DeleteSavedHistoryFailedText(FromUtf8(problem)));
+    if (answer == QMessageBox::Yes) {
+        if (const std::string problem = history::DeleteHistoryFile(filePath); !problem.empty()) {
+            QMessageBox::warning(asker, DeleteSavedHistoryTitleText(),
+                                 DeleteSavedHistoryFailedText(FromUtf8(problem)));
+        }
     }
+    asker->activateWindow();
 }

@@ -10,6 +10,7 @@
 #include "history/HistoryStore.h"
 #include "settings/Settings.h"
 
+class Announcer;
 class HistoryModel;
 class QAction;
 class QLabel;
@@ -62,6 +63,9 @@ public:
     // Saves the records waiting for another calculator's lock, as closing
     // does, for a program that ends without closing.
     void SaveWaiting();
+    // Tells a screen reader, as the calculator tells a result, that `what`
+    // (a recall, an insert) was done, and `text`, what the entry now is.
+    void AnnounceDone(const QString& what, const QString& text);
 
 signals:
     // Enter or a double click: this entry replaces the calculator's.
@@ -140,4 +144,5 @@ private:
     // The records this run made, in order, for a switch to this run only.
     std::vector<history::Record> thisRun;
     QByteArray lastGeometry;
+    Announcer* announcer = nullptr;
 };

@@ -8,6 +8,10 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -25,7 +29,39 @@ Widget* Named(Widget* widget, const char* name) {
     return widget;
 }
 
+// A choice's text as a screen reader names it: without its Alt key, which
+// the key binding already says ("固定小數位數(&D)" is "固定小數位數").
+QString WithoutMnemonic(QString text) {
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&(?=.)"));
+    return text.remove(mnemonic);
+}
+
+// A scroll area that asks for room for all of what it holds, not Qt's
+// default of a few dozen lines, and gets less only where the screen has less.
+class WholeScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        if (widget() == nullptr) return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
+};
+
 }  // namespace
+
+void TSettingsWindow::FitOnScreen() {
+    adjustSize();
+    const QScreen* shown = screen();
+    if (shown == nullptr) return;
+    // The frame is not known before the window is shown: the parent's is a
+    // fair guess at it.
+    const QWidget* anchor = parentWidget();
+    const QSize frame =
+        anchor != nullptr ? anchor->frameGeometry().size() - anchor->size() : QSize();
+    resize(size().boundedTo(shown->availableGeometry().size() - frame));
+}
 
 TSettingsWindow::TSettingsWindow(UserSettings& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {
@@ -48,7 +84,7 @@ void TSettingsWindow::BuildWidgets() {
     keepLastCount = Named(new QSpinBox(history), "KeepLastCount");
     keepLastCount->setRange(1, settings::kMaxKeepLast);
     keepLastCount->setSuffix(texts.keepLastUnit);
-    keepLastCount->setAccessibleName(texts.keepLast);
+    keepLastCount->setAccessibleName(WithoutMnemonic(texts.keepLast));
     auto* keepRow = new QHBoxLayout;
     keepRow->addWidget(keepLast);
     keepRow->addWidget(keepLastCount);
@@ -64,7 +100,7 @@ void TSettingsWindow::BuildWidgets() {
     fixedDecimals = Named(new QRadioButton(texts.decimals, result), "DisplayDecimals");
     decimals = Named(new QSpinBox(result), "DecimalsCount");
     decimals->setRange(0, settings::kMaxDecimals);
-    decimals->setAccessibleName(texts.decimals);
+    decimals->setAccessibleName(WithoutMnemonic(texts.decimals));
     // The example shows the locale's own grouping.
     const std::string example = calc::GroupDigits(
         "1234567" + QLocale().decimalPoint().toStdString() + "5",
@@ -80,7 +116,7 @@ void TSettingsWindow::BuildWidgets() {
     atMostDecimals = Named(new QRadioButton(texts.atMostDecimals, result), "DisplayAtMostDecimals");
     maxDecimals = Named(new QSpinBox(result), "AtMostDecimalsCount");
     maxDecimals->setRange(0, settings::kMaxAtMostDecimals);
-    maxDecimals->setAccessibleName(texts.atMostDecimals);
+    maxDecimals->setAccessibleName(WithoutMnemonic(texts.atMostDecimals));
     auto* atMostRow = new QHBoxLayout;
     atMostRow->addWidget(atMostDecimals);
     atMostRow->addWidget(maxDecimals);
@@ -113,13 +149,24 @@ void TSettingsWindow::BuildWidgets() {
     close->setObjectName(QStringLiteral("SettingsClose"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    // The choices scroll where the screen is lower than they are (a laptop
+    // at scale 2); where it is not, the window is as tall as they are.
+    auto* choices = new QWidget(this);
+    auto* choicesLayout = new QVBoxLayout(choices);
+    choicesLayout->setContentsMargins(0, 0, 0, 0);
+    choicesLayout->addWidget(history);
+    choicesLayout->addWidget(result);
+    choicesLayout->addWidget(keys);
+    choicesLayout->addWidget(BuildAppearance());
+    choicesLayout->addWidget(location);
+    choicesLayout->addWidget(notSaved);
+    auto* scroll = Named(new WholeScrollArea(this), "SettingsChoices");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(choices);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(history);
-    layout->addWidget(result);
-    layout->addWidget(keys);
-    layout->addWidget(BuildAppearance());
-    layout->addWidget(location);
-    layout->addWidget(notSaved);
+    layout->addWidget(scroll);
     layout->addWidget(buttons);
 
     for (QAbstractButton* button :
@@ -131,7 +178,11 @@ void TSettingsWindow::BuildWidgets() {
           static_cast<QAbstractButton*>(alwaysOnTop), static_cast<QAbstractButton*>(atMostDecimals),
           static_cast<QAbstractButton*>(escapeClears),
           static_cast<QAbstractButton*>(explainRefusals)}) {
+        button->setAccessibleName(WithoutMnemonic(button->text()));
         connect(button, &QAbstractButton::toggled, this, &TSettingsWindow::ApplyWidgets);
+    }
+    for (QRadioButton* theme : {themeSystem, themeLight, themeDark, themeHighContrast}) {
+        theme->setAccessibleName(WithoutMnemonic(theme->text()));
     }
     // Tab walks the choices in the order they are shown.
     const auto inOrder = [](std::initializer_list<QWidget*> widgets) {

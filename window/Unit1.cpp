@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStringList>
 #include <exception>
 #include <limits>
 #include <new>
@@ -21,6 +22,7 @@
 #include "window/Accessibility.h"
 #include "window/AppIcon.h"
 #include "window/ErrorBox.h"
+#include "window/HelpTexts.h"
 #include "window/HistoryWindow.h"
 #include "window/LayoutZoom.h"
 #include "window/ResultShown.h"
@@ -273,6 +275,13 @@ namespace {
 // order they were added.
 void AddToContextMenu(TextField& field, QAction* extra) { field.AddMenuAction(extra); }
 
+// "按右鍵…開啟選單：貼上、歷史紀錄…" with the items' texts.
+QString FieldMenuToolTip(const QList<QAction*>& items) {
+    QStringList texts;
+    for (const QAction* item : items) texts.append(item->text().remove(QLatin1Char('&')));
+    return FieldMenuTipText(texts.join(QStringLiteral("、")));
+}
+
 // An action of the window with its keys, shown beside it in a menu, and what
 // the help says of it.
 QAction* KeyedAction(const QString& text, const QList<QKeySequence>& keys, const QString& help,
@@ -313,6 +322,13 @@ void TForm1::WireContextMenus() {
     connect(showHelp, &QAction::triggered, this, &TForm1::ShowHelp);
     auto* about = new QAction(AboutActionText(), this);
     connect(about, &QAction::triggered, this, [this] { ShowAboutBox(this); });
+    // Each field's tool tip names its menu, so it is found without the help.
+    const QList<QAction*> windowItems = {historyAction, settingsAction, alwaysOnTopAction, showHelp,
+                                         about};
+    ui->InputSec->setToolTip(FieldMenuToolTip(QList<QAction*>{paste} + windowItems));
+    ui->ResultOutput->setToolTip(FieldMenuToolTip(QList<QAction*>{copyResult} + windowItems));
+    ui->States->setToolTip(FieldMenuToolTip(windowItems));
+    ui->LOutput->setToolTip(FieldMenuToolTip(windowItems));
     for (TextField* field : {ui->InputSec, ui->States, ui->LOutput, ui->ResultOutput}) {
         AddToContextMenu(*field, historyAction);
         AddToContextMenu(*field, stepsAction);

@@ -149,8 +149,9 @@ private:
     // Paste and copy.
     bool CopyOrPaste(QObject* focused, const QKeyEvent& key);
     void PasteClipboard();
-    // Enters `text` after the entry as if typed, all or nothing.
-    void PasteText(const QString& text);
+    // Enters `text` after the entry as if typed, all or nothing; false when
+    // it was refused (the box said why).
+    bool PasteText(const QString& text);
     void CopyResult();
     // The result as a copy takes it: as shown, without digit groups.
     QString CopiedResult() const;

@@ -8,6 +8,7 @@
 #include "settings/UserSettings.h"
 #include "ui_Unit1.h"
 #include "window/DecimalSeparator.h"
+#include "window/HelpTexts.h"
 #include "window/HelpWindow.h"
 #include "window/HistoryWindow.h"
 #include "window/Unit1.h"
@@ -36,6 +37,11 @@ QString FullWidthKeyNames(const QString& keys) {
                          QStringLiteral("０–９"));
 }
 
+// The digits 0 to 9 in `keys` as one range: "0–9　.　+".
+QString DigitsAsRange(QString keys) {
+    return keys.replace(QStringLiteral("0　1　2　3　4　5　6　7　8　9"), QStringLiteral("0–9"));
+}
+
 // What the help says an action does: the longer text it carries for that,
 // or its menu text.
 QString WhatItDoes(const QAction& action) {
@@ -56,7 +62,7 @@ QList<KeyHelpRow> ActionRows(const QList<QAction*>& actions, QString (*described
 
 QList<KeyHelpRow> TForm1::KeyHelpRows() const {
     // Every character that presses a button, found by asking the key routing
-    // itself, so the table can neither miss a key nor list a dead one. Keys
+    // itself, so the list can neither miss a key nor list a dead one. Keys
     // arrive one UTF-16 unit at a time, hence the range. A full-width form
     // is listed once for all, not beside its ASCII twin.
     const std::span<const Binding> bindings = Bindings();
@@ -75,19 +81,36 @@ QList<KeyHelpRow> TForm1::KeyHelpRows() const {
             if ((*ui).*bindings[i].button == button) keys[i].append(KeyName(c));
         }
     }
-    QList<KeyHelpRow> rows;
+    // Two rows for them all: the keys named as their buttons, and the
+    // others with the button each presses.
+    QStringList sameName;
+    QStringList otherNames;
+    QStringList otherCaptions;
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const QString caption = ((*ui).*bindings[i].button)->text();
-        rows.append({keys[i].join(QStringLiteral("　")), PressButtonHelpText(caption)});
+        for (const QString& key : keys[i]) {
+            if (key == caption) {
+                sameName.append(key);
+            } else {
+                otherNames.append(key);
+                otherCaptions.append(QStringLiteral("「%1」").arg(caption));
+            }
+        }
+    }
+    QList<KeyHelpRow> rows;
+    rows.append({DigitsAsRange(sameName.join(QStringLiteral("　"))), SameNameKeysHelpText()});
+    if (!otherNames.isEmpty()) {
+        rows.append({otherNames.join(QStringLiteral("　")),
+                     OtherNameKeysHelpText(otherCaptions.join(QStringLiteral("、")))});
     }
     if (!fullWidth.isEmpty()) rows.append({FullWidthKeyNames(fullWidth), FullWidthKeysHelpText()});
     if (userSettings->Current().enterCalculates) {
-        rows.append({EnterKeyName(), PressButtonHelpText(ui->NCaculate->text())});
-        rows.append({SpaceKeyName(), PressFocusedButtonHelpText()});
+        rows.append({EnterKeysText(), EnterCalculatesHelpText()});
+        rows.append({SpaceKeyText(), FocusedButtonHelpText()});
     } else {
-        rows.append({EnterAndSpaceKeyNames(), PressFocusedButtonHelpText()});
+        rows.append({EnterAndSpaceKeysText(), FocusedButtonHelpText()});
     }
-    rows.append({FocusKeyNames(), MoveFocusHelpText()});
+    rows.append({MoveFocusKeysText(), MoveFocusHelpText()});
     // Then every action of this window that has keys, in the order they were
     // made (an action added later gets its row by having keys and a status
     // tip), and those of the history window.
@@ -98,7 +121,12 @@ QList<KeyHelpRow> TForm1::KeyHelpRows() const {
 }
 
 void TForm1::ShowHelp() {
-    if (help == nullptr) help = OpenHelpWindow(this, KeyHelpRows());
+    if (help == nullptr) {
+        help = OpenHelpWindow(this, KeyHelpRows());
+        // The rows say what the keys do with the settings of the moment.
+        connect(userSettings, &UserSettings::Changed, help,
+                [this] { SetHelpRows(*help, KeyHelpRows()); });
+    }
     help->raise();
     help->activateWindow();
 }

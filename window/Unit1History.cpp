@@ -2,8 +2,10 @@
 
 #include "engine/Entry.h"
 #include "ui_Unit1.h"
+#include "window/BoxParent.h"
 #include "window/ErrorBox.h"
 #include "window/HistoryWindow.h"
+#include "window/SpokenTexts.h"
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
 #include "window/WindowTexts.h"
@@ -21,10 +23,24 @@ void TForm1::WireHistory() {
     connect(historyAction, &QAction::triggered, historyWindow, &THistoryWindow::Open);
     // Its list reads in the calculator's font, as one program's windows do.
     historyWindow->setFont(font());
-    connect(historyWindow, &THistoryWindow::RecallRequested, this,
-            [this](const QString& entry) { Run([this, &entry] { RecallEntry(entry); }); });
-    connect(historyWindow, &THistoryWindow::InsertRequested, this,
-            [this](const QString& result) { Run([this, &result] { PasteText(result); }); });
+    // Each said in the history window once done, as "=" says its result.
+    connect(historyWindow, &THistoryWindow::RecallRequested, this, [this](const QString& entry) {
+        Run([this, &entry] {
+            if (RecallEntry(entry)) {
+                historyWindow->AnnounceDone(HistoryRecallText(),
+                                            SpokenPart(ui->InputSec->text(), false));
+            }
+        });
+    });
+    connect(historyWindow, &THistoryWindow::InsertRequested, this, [this](const QString& result) {
+        Run([this, &result] {
+            if (PasteText(result)) {
+                // The end of the entry, where the result went.
+                historyWindow->AnnounceDone(HistoryInsertText(),
+                                            SpokenPart(ui->InputSec->text(), true));
+            }
+        });
+    });
     connect(historyWindow, &THistoryWindow::OutOfMemory, this, &TForm1::ReportOutOfMemory);
 }
 
@@ -38,7 +54,9 @@ bool TForm1::RecallEntry(const QString& entry) {
     // out as typing would leave them.
     calc::EntryPaste recalled = calc::Retype(Entry, entry.toStdU32String());
     if (recalled.refusal) {
-        ShowApplicationWarning(this, PasteRefusalText(*recalled.refusal));
+        QWidget* owner = WindowUserIsIn(this);
+        ShowApplicationWarning(owner, PasteRefusalText(*recalled.refusal));
+        owner->activateWindow();
         return false;
     }
     // Running out of memory while the field takes the text undoes the recall.

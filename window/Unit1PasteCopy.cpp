@@ -9,6 +9,7 @@
 #include "engine/GroupedPaste.h"
 #include "settings/UserSettings.h"
 #include "ui_Unit1.h"
+#include "window/BoxParent.h"
 #include "window/ClipboardProbe.h"
 #include "window/DecimalSeparator.h"
 #include "window/ErrorBox.h"
@@ -82,13 +83,17 @@ calc::EntryPaste PasteReadingSeparatorAsPoint(calc::Entry& entry, const QString&
 
 }  // namespace
 
-void TForm1::PasteText(const QString& pasted) {
-    if (pasted.isEmpty()) return;
+bool TForm1::PasteText(const QString& pasted) {
+    if (pasted.isEmpty()) return true;
     calc::EntryPaste paste =
         PasteReadingSeparatorAsPoint(Entry, pasted, userSettings->Current().grouping);
     if (paste.refusal) {
-        ShowApplicationWarning(this, PasteRefusalText(*paste.refusal));
-        return;
+        // Raised from the history window (an insert), it belongs there, and
+        // the focus goes back there.
+        QWidget* owner = WindowUserIsIn(this);
+        ShowApplicationWarning(owner, PasteRefusalText(*paste.refusal));
+        owner->activateWindow();
+        return false;
     }
     // One write of the field however long the paste was; running out of
     // memory on the way undoes the paste.
@@ -96,6 +101,7 @@ void TForm1::PasteText(const QString& pasted) {
     paste.change.Keep();
     unit1::Edits.Remember(paste.change, Entry);
     if (paste.calculate) ui->NCaculate->click();
+    return true;
 }
 
 void TForm1::CopyResult() {

@@ -16,6 +16,7 @@
 #include "window/Unit1.h"
 #include "window/Unit1State.h"
 #include "window/WhenPaintedAndIdle.h"
+#include "window/WindowPlacement.h"
 #include "window/WindowTexts.h"
 
 using unit1::FromUtf8;
@@ -72,8 +73,6 @@ void TForm1::ApplySettings(const settings::Settings& now) {
     historyWindow->SetMode(now.history);
     ApplyAppearance(now);
     ShowResult();
-    // An open help says what Enter now does.
-    if (help != nullptr) ShowKeyRows(*help, KeyHelpRows());
 }
 
 void TForm1::ShowSettingsWindow() {
@@ -81,6 +80,9 @@ void TForm1::ShowSettingsWindow() {
         settingsWindow = new TSettingsWindow(*userSettings, this);
         connect(settingsWindow, &TSettingsWindow::HistoryNoLongerSaved, historyWindow,
                 &THistoryWindow::OfferToDeleteSavedHistory);
+        // Beside the calculator, not over it, so each change is seen applied.
+        settingsWindow->FitOnScreen();
+        PlaceBeside(*settingsWindow, *this);
     }
     settingsWindow->show();
     settingsWindow->raise();

@@ -243,16 +243,6 @@ QString ExportHeaderLine() {
     return QStringLiteral("時間\t算式\t後序表示法\t類別\t運算值或錯誤訊息\n");
 }
 
-QString PressButtonHelpText(const QString& caption) {
-    return QStringLiteral("按「%1」").arg(caption);
-}
-QString EnterAndSpaceKeyNames() { return EnterKeyName() + QStringLiteral("、") + SpaceKeyName(); }
-QString EnterKeyName() { return QStringLiteral("Enter"); }
-QString SpaceKeyName() { return QStringLiteral("空白鍵"); }
-QString PressFocusedButtonHelpText() { return QStringLiteral("按有焦點的按鈕"); }
-QString FocusKeyNames() { return QStringLiteral("Tab、Shift+Tab、方向鍵"); }
-QString MoveFocusHelpText() { return QStringLiteral("移動焦點"); }
-
 QString HistoryCloseActionText() { return QStringLiteral("關閉"); }
 
 QString AnnouncedFieldText(const QString& field, const QString& text) {

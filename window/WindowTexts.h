@@ -134,16 +134,6 @@ QString ExportHistoryFailedText(const QString& path, const QString& why);
 // The header line of an exported history, "\n" included.
 QString ExportHeaderLine();
 
-// The help's rows for the keys every window has, and the = button's row
-// when Enter calculates.
-QString PressButtonHelpText(const QString& caption);
-QString EnterAndSpaceKeyNames();
-QString EnterKeyName();
-QString SpaceKeyName();
-QString PressFocusedButtonHelpText();
-QString FocusKeyNames();
-QString MoveFocusHelpText();
-
 // The history window's close action.
 QString HistoryCloseActionText();
 

@@ -69,6 +69,12 @@ def main():
         check_rows(rows(frame, {pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT, pyatspi.ROLE_PUSH_BUTTON,
                                 pyatspi.ROLE_NOTIFICATION}),
                    CALCULATOR_ROWS, "the calculator")
+        inner_frames = [n.name for n in e2e.descendants(frame) if n.getRole() == pyatspi.ROLE_FRAME]
+        e2e.check(not inner_frames, f"no control inside the calculator is a frame: {inner_frames}")
+        # The fields name their menu; a menu item's name is its text alone.
+        entry = [n for n in e2e.controls(frame, pyatspi.ROLE_TEXT) if n.name == "請輸入算式"]
+        e2e.check(bool(entry) and "右鍵" in entry[0].description,
+                  f"the entry field's description names its menu: {entry[0].description if entry else None!r}")
 
         e2e.type_keys(xid, "")
         e2e.xdotool("key", "--clearmodifiers", "ctrl+h")
@@ -82,15 +88,32 @@ def main():
         e2e.xdotool("key", "F1")
         help_window = e2e.wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, "說明"),
                                    "the help window as a dialog named 說明")
-        e2e.check(bool(e2e.controls(help_window, pyatspi.ROLE_TABLE)), "the help holds the key table")
+        lists = [n for n in e2e.controls(help_window, pyatspi.ROLE_LIST) if n.name == "按鍵"]
+        e2e.check(bool(lists), "the help holds the key list, named 按鍵")
         # Under X11 Qt binds F16 and F18 (old workstations' Copy and Paste
         # keys) besides Ctrl+C and Ctrl+V; no keyboard in use has them.
-        cells = [n.name for n in e2e.controls(help_window, pyatspi.ROLE_TABLE_CELL)]
-        e2e.check(any("Ctrl+V" in cell for cell in cells) and any("Ctrl+H" in cell for cell in cells),
-                  "the help lists Ctrl+V and Ctrl+H")
+        cells = [n.name for n in e2e.controls(help_window, pyatspi.ROLE_LIST_ITEM)]
+        e2e.check(any(cell.startswith("Ctrl+V") and "：貼上算式" in cell for cell in cells)
+                  and any(cell.startswith("Ctrl+H：") for cell in cells),
+                  f"the help's rows read as key：what it does, Ctrl+V and Ctrl+H among them: {cells}")
         e2e.check(not [cell for cell in cells if re.search(r"\bF1[3-9]\b|\bF[23]\d\b", cell)],
                   f"and no key above F12: {[cell for cell in cells if 'F' in cell]}")
         e2e.xdotool("key", "ctrl+w")
+
+        # The settings' choices named by their words alone: the Alt key is
+        # their key binding, not part of the name.
+        e2e.type_keys(xid, "")
+        e2e.xdotool("key", "--clearmodifiers", "ctrl+comma")
+        settings_window = e2e.wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, "設定"),
+                                       "the settings window as a dialog named 設定")
+        named = [n.name for n in e2e.descendants(settings_window)
+                 if n.getRole() in {pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_RADIO_BUTTON,
+                                    pyatspi.ROLE_CHECK_BOX}]
+        e2e.check("固定小數位數" in named and "只保存最近的" in named,
+                  f"the spin boxes are named without a raw &: {named}")
+        e2e.check(named and not [n for n in named if "&" in n or re.search(r"\([A-Z]\)", n)],
+                  f"and no choice's name carries its Alt key: {named}")
+        e2e.xdotool("key", "Escape")
         # (A menu is no child of the application in Qt's tree; the menu items'
         # keys are checked in the window tests, MenuItemsShowTheirKeys.)
 

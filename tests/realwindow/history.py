@@ -70,7 +70,8 @@ def main():
         e2e.xdotool("key", "--clearmodifiers", "ctrl+h")
         shown = e2e.wait_for(history_window_shown, "the history window after Ctrl+H")
         read = e2e.wait_for(lambda: history_lines(app), "the history list in the accessibility tree")
-        e2e.check(read == ["6*7 = 42", "2^10 = 1024"],
+        # Each read with where it stands, as a screen reader cannot see it.
+        e2e.check(read == ["6*7 = 42，第 1 筆，共 2 筆", "2^10 = 1024，第 2 筆，共 2 筆"],
                   f"the history lists the killed run's record and this one's: {read}")
         described = history_items(app)[0].description
         e2e.check("6,7,*," in described and re.search(r"\d{4}-\d\d-\d\dT\d\d:\d\d", described),
@@ -91,7 +92,7 @@ def main():
         e2e.xdotool("key", "--clearmodifiers", "ctrl+h")
         e2e.wait_for(history_window_shown, "the history window with --no-history")
         read = e2e.wait_for(lambda: history_lines(app), "the history list with --no-history")
-        e2e.check(read == ["1+1 = 2"], f"--no-history lists this session only: {read}")
+        e2e.check(read == ["1+1 = 2，第 1 筆，共 1 筆"], f"--no-history lists this session only: {read}")
     finally:
         process.terminate()
         process.wait(timeout=10)

@@ -73,6 +73,16 @@ def say(window, keys, expected, what):
         e2e.check(True, f"Orca says {what}: {line!r}")
 
 
+def hear_key(key, expected, what):
+    """Presses `key` in the active window and waits for a line holding
+    `expected`."""
+    before = len(spoken())
+    e2e.xdotool("key", "--clearmodifiers", key)
+    line = wait_to_hear(lambda line: expected in line, what, before)
+    if line is not None:
+        e2e.check(True, f"Orca says {what}: {line!r}")
+
+
 def main():
     os.makedirs(PREFERENCES, exist_ok=True)
     with open(os.path.join(PREFERENCES, "orca-customizations.py"), "w", encoding="utf-8") as f:
@@ -100,6 +110,32 @@ def main():
         e2e.xdotool("key", "Return")
         e2e.wait_for(lambda: not e2e.error_boxes(), "closing the error box")
         say(window, "c1+=", "算式不完整！", "the status message of an incomplete entry")
+
+        # The history window: each move reads the row and where it stands;
+        # recall, insert and delete are said once done. Kept so far: 7*6
+        # and 1/0; now three more.
+        say(window, "c2^10=", "1024", "the result of 2^10=")
+        say(window, "c1+1=", "2", "the result of 1+1=")
+        say(window, "c3*4=", "12", "the result of 3*4=")
+        hear_key("ctrl+h", "12，第 5 筆，共 5 筆", "the newest row as the history opens")
+        hear_key("Up", "2，第 4 筆，共 5 筆", "the row above after Up")
+        hear_key("Up", "1024，第 3 筆，共 5 筆", "the next row up")
+        hear_key("Home", "42，第 1 筆，共 5 筆", "the first row after Home")
+        hear_key("End", "12，第 5 筆，共 5 筆", "the last row after End")
+        hear_key("Up", "2，第 4 筆，共 5 筆", "the row above again")
+        hear_key("Up", "1024，第 3 筆，共 5 筆", "the 2^10 row")
+        hear_key("Return", "叫回算式：2^10", "the recall")
+        hear_key("Insert", "插入結果：2^101024", "the insert")
+        hear_key("Delete", "刪除：2^10 = 1024", "the delete")
+        e2e.xdotool("key", "Escape")
+        e2e.wait_for(lambda: not [w for w in e2e.xdotool_search("--name", "^歷史紀錄$")],
+                     "closing the history window")
+
+        # The help: its rows, read as key and what it does.
+        e2e.focus(window)
+        hear_key("F1", "：按同名的按鈕", "the help's first row as it opens")
+        hear_key("Down", "：分別按", "the help's second row")
+        e2e.xdotool("key", "ctrl+w")
     finally:
         if orca is not None:
             orca.kill()
@@ -108,7 +144,8 @@ def main():
         calculator.wait(timeout=30)
     if e2e.FAILURES:
         raise SystemExit(f"FAIL: {len(e2e.FAILURES)} check(s) failed")
-    print("PASS: Orca spoke the result, the error and the status message")
+    print("PASS: Orca spoke the result, the error, the status message, the history's rows "
+          "and what was done to them, and the help's rows")
 
 
 if __name__ == "__main__":

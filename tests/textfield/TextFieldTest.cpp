@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -149,27 +150,35 @@ TEST_F(TextFieldTest, AScrolledViewPaintsTheCharactersInView) {
 }
 
 TEST_F(TextFieldTest, ReplaceTailKeepsTheHeadAndPutsTheCursorAtTheEnd) {
+    // `edits`: how many changes the field makes, each one a screen reader
+    // is told of; only what differs is one (Backspace on "(5)" deletes ")",
+    // not "5)" to insert "5" again).
     struct Case {
         int line;
         const char* text;
         qsizetype from;
         const char* tail;
         const char* expected;
+        int edits;
     };
     const Case cases[] = {
-        {__LINE__, "12", 2, "3", "123"}, {__LINE__, "123", 1, "2", "12"},
-        {__LINE__, "5", 0, "0", "0"},    {__LINE__, "1+(", 3, "", "1+("},
-        {__LINE__, "1+(", 2, "", "1+"},  {__LINE__, "", 0, "7", "7"},
-        {__LINE__, "12", 9, "3", "123"},
+        {__LINE__, "12", 2, "3", "123", 1},      {__LINE__, "123", 1, "2", "12", 1},
+        {__LINE__, "5", 0, "0", "0", 1},         {__LINE__, "1+(", 3, "", "1+(", 0},
+        {__LINE__, "1+(", 2, "", "1+", 1},       {__LINE__, "", 0, "7", "7", 1},
+        {__LINE__, "12", 9, "3", "123", 1},      {__LINE__, "(5)", 1, "5", "(5", 1},
+        {__LINE__, "(5)", 0, "(5)", "(5)", 0},   {__LINE__, "1+2", 1, "+3", "1+3", 2},
+        {__LINE__, "1+2", 0, "1+23", "1+23", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Show(QString::fromLatin1(c.text));
         field->setSelection(0, 1);
+        QSignalSpy edits(field, &QLineEdit::textChanged);
         field->ReplaceTail(c.from, QString::fromLatin1(c.tail));
         EXPECT_EQ(field->text(), QString::fromLatin1(c.expected));
         EXPECT_EQ(field->cursorPosition(), field->text().size());
         EXPECT_FALSE(field->hasSelectedText());
+        EXPECT_EQ(edits.count(), c.edits);
     }
 }
 
@@ -264,8 +273,21 @@ TEST_F(TextFieldTest, TheMenuHasTheLineEditsItemsAndTheAddedOnes) {
         const QList<QAction*> standard = expected->actions();
         const QList<QAction*> items = menu->actions();
         ASSERT_EQ(items.size(), standard.size() + 2);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu.get());
+        ASSERT_NE(read, nullptr);
         for (qsizetype i = 0; i < standard.size(); ++i) {
-            EXPECT_EQ(items[i]->text(), standard[i]->text()) << i;
+            // The line edit's words, and its key as the item's shortcut, not
+            // after a tab in the text a screen reader reads as the name.
+            const QString words = standard[i]->text().section(QLatin1Char('\t'), 0, 0);
+            const QString key = standard[i]->text().section(QLatin1Char('\t'), 1);
+            EXPECT_EQ(items[i]->text(), words) << i;
+            EXPECT_EQ(items[i]->shortcut().toString(QKeySequence::NativeText), key) << i;
+            if (!items[i]->isSeparator()) {
+                QAccessibleInterface* item = read->child(static_cast<int>(i));
+                ASSERT_NE(item, nullptr);
+                EXPECT_EQ(item->text(QAccessible::Name), QString(words).remove(QLatin1Char('&')));
+                EXPECT_EQ(item->text(QAccessible::Accelerator), items[i]->shortcut().toString());
+            }
             EXPECT_EQ(items[i]->isSeparator(), standard[i]->isSeparator()) << i;
             EXPECT_EQ(items[i]->isEnabled(), standard[i]->isEnabled()) << i;
         }

@@ -6,12 +6,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -245,6 +245,8 @@ TEST_F(AppearanceTest, EveryThemeKeepsItsContrastOnTheRenderedWindows) {
 
         // The settings window's own texts and its check boxes' edges.
         QDialog* settingsWindow = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+        // All of it in view: on a screen lower than its choices they scroll.
+        settingsWindow->resize(settingsWindow->sizeHint());
         const QImage settings = Grab(*settingsWindow);
         for (QLabel* label : settingsWindow->findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty()) continue;
@@ -303,14 +305,15 @@ TEST_F(AppearanceTest, EveryThemeKeepsItsContrastOnTheRenderedWindows) {
         auto* help = form->findChild<QDialog*>(QStringLiteral("HelpWindow"));
         ASSERT_NE(help, nullptr);
         const QImage helpShown = Grab(*help);
-        auto* table = help->findChild<QTableWidget*>(QStringLiteral("KeyTable"));
-        for (int row = 0; row < table->rowCount(); row += 5) {
-            for (int column = 0; column < 2; ++column) {
-                const QRect cell = table->visualItemRect(table->item(row, column))
-                                       .translated(table->viewport()->mapTo(help, QPoint()));
-                EXPECT_GE(TextContrast(helpShown, cell.adjusted(1, 1, -1, -1)), c.text)
-                    << table->item(row, column)->text().toStdString();
-            }
+        auto* keyList = help->findChild<QListWidget*>(QStringLiteral("KeyList"));
+        ASSERT_NE(keyList, nullptr);
+        for (int row = 0; row < keyList->count(); row += 5) {
+            const QRect item = keyList->visualItemRect(keyList->item(row));
+            // Rows scrolled out of view are not drawn.
+            if (!keyList->viewport()->rect().contains(item)) continue;
+            const QRect shown = item.translated(keyList->viewport()->mapTo(help, QPoint()));
+            EXPECT_GE(TextContrast(helpShown, shown.adjusted(1, 1, -1, -1)), c.text)
+                << keyList->item(row)->text().toStdString();
         }
         EXPECT_GE(
             TextContrast(helpShown,

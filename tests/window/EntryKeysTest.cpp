@@ -114,11 +114,11 @@ TEST_F(EntryKeysTest, UndoAndRedoAreOnTheEntryFieldsMenuAndInTheHelp) {
     EXPECT_EQ(Text("InputSec"), "1+2");
 
     QTest::keyClick(Find("InputSec"), Qt::Key_F1);
-    auto* table = form->findChild<QTableWidget*>(QStringLiteral("KeyTable"));
-    ASSERT_NE(table, nullptr);
+    auto* help = form->findChild<QWidget*>(QStringLiteral("HelpWindow"));
+    ASSERT_NE(help, nullptr);
     QStringList rows;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        rows << table->item(row, 0)->text() + QStringLiteral(" → ") + table->item(row, 1)->text();
+    for (const KeyHelpRow& row : HelpRows(*help)) {
+        rows << row.keys + QStringLiteral(" → ") + row.action;
     }
     for (const QKeySequence& key :
          {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),

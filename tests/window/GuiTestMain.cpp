@@ -12,7 +12,11 @@
 #include "app/ToolkitTranslation.h"
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform, with whatever screen a test chose for it
+    // ("offscreen:configfile=...").
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 #ifdef Q_OS_WIN
     // There the offscreen platform reads the font files of one folder, not
     // the system's font list: the system's folder, then.

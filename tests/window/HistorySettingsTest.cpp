@@ -163,6 +163,30 @@ TEST_F(HistorySettingsTest, NeverAndThisSessionLeaveTheFileByteForByte) {
     }
 }
 
+TEST_F(HistorySettingsTest, TheQuestionBelongsToTheSettingsWindowWhichKeepsTheFocus) {
+    WriteHistory(kTwoRecords);
+    Open(Settings{}, Path());
+    OpenHistory();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form.get(); }));
+    QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_Comma, Qt::ControlModifier);
+    auto* window = form->findChild<QDialog*>(QStringLiteral("SettingsWindow"));
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, form.get(), [&owner] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        owner = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    window->findChild<QRadioButton*>(QStringLiteral("HistoryNever"))->click();
+    EXPECT_EQ(owner, window) << "asked in the window the change was made in";
+    EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+        << "and the focus stays there, not in the history window";
+}
+
 TEST_F(HistorySettingsTest, TurningItOffAsksWhetherToDeleteTheFile) {
     struct Case {
         int line;

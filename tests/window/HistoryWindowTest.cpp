@@ -3,13 +3,18 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "FormFixture.h"
 #include "history/HistoryStore.h"
@@ -290,7 +295,7 @@ TEST_F(HistoryTest, ReadsInTheCalculatorsFontAndItsRowsAsAScreenReaderSaysThem) 
         if (list->child(i)->role() == QAccessible::ListItem) row = list->child(i);
     }
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("6*7 = 42"));
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("6*7 = 42，第 1 筆，共 1 筆"));
     EXPECT_TRUE(row->text(QAccessible::Description).contains(QStringLiteral("6,7,*,")))
         << row->text(QAccessible::Description).toStdString();
 }
@@ -464,6 +469,185 @@ TEST_F(HistoryTest, ADeleteRightAfterOpeningALongHistoryTakesTheRowShown) {
         << lines.back().toStdString();
     EXPECT_EQ(List()->currentIndex().data().toString(),
               QStringLiteral("%1 = %1").arg(kRecords - 2));
+}
+
+TEST_F(HistoryTest, EveryMoveTellsTheRowAndWhereItStands) {
+    ClickButtons("2 ^ 1 0 = C 1 + 1 = C 3 * 4 =");
+    OpenHistory();
+    ASSERT_EQ(List()->currentIndex().row(), 2) << "it opens on the newest";
+    struct Case {
+        int line;
+        int key;
+        int row;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {__LINE__, Qt::Key_Up, 1, "1+1 = 2，第 2 筆，共 3 筆"},
+        {__LINE__, Qt::Key_Up, 0, "2^10 = 1024，第 1 筆，共 3 筆"},
+        {__LINE__, Qt::Key_End, 2, "3*4 = 12，第 3 筆，共 3 筆"},
+        {__LINE__, Qt::Key_Home, 0, "2^10 = 1024，第 1 筆，共 3 筆"},
+        {__LINE__, Qt::Key_Down, 1, "1+1 = 2，第 2 筆，共 3 筆"},
+    };
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List());
+    ASSERT_NE(list, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Key(c.key);
+        ASSERT_EQ(List()->currentIndex().row(), c.row);
+        // (That the focus event names the row is heard over AT-SPI, with
+        // Orca: tests/realwindow/screen_reader.py.)
+        ASSERT_NE(list->focusChild(), nullptr);
+        EXPECT_EQ(list->focusChild()->text(QAccessible::Name), QString::fromUtf8(c.heard));
+    }
+}
+
+// What the history window last announced, as a notification.
+QString AnnouncedIn(const QWidget& window) {
+    for (auto* announcer : window.findChildren<QWidget*>(QStringLiteral("Announcer"))) {
+        if (announcer->window() != &window) continue;
+        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(announcer);
+        if (notification->role() != QAccessible::Notification)
+            return QStringLiteral("(no notification)");
+        return notification->text(QAccessible::Name);
+    }
+    return QStringLiteral("(no announcer)");
+}
+
+TEST_F(HistoryTest, RecallInsertAndDeleteAreAnnouncedAsAResultIs) {
+    ClickButtons("2 ^ 1 0 = C 1 + 1 = C 3 * 4 =");
+    OpenHistory();
+    ClickButtons("C 5 +");
+    HistoryWindow()->activateWindow();
+    WaitUntilActive(HistoryWindow());
+    struct Case {
+        int line;
+        int row;
+        int key;
+        const char* announced;
+        int rowsAfter;
+    };
+    const Case cases[] = {
+        {__LINE__, 1, Qt::Key_Insert, "插入結果：5+2", 3},
+        {__LINE__, 0, Qt::Key_Return, "叫回算式：2^10", 3},
+        {__LINE__, 2, Qt::Key_Insert, "插入結果：2^1012", 3},
+        {__LINE__, 1, Qt::Key_Delete, "刪除：1+1 = 2", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Select({c.row});
+        Key(c.key);
+        EXPECT_EQ(AnnouncedIn(*HistoryWindow()), QString::fromUtf8(c.announced));
+        EXPECT_EQ(List()->model()->rowCount(), c.rowsAfter);
+    }
+    Select({0, 1});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(AnnouncedIn(*HistoryWindow()), QStringLiteral("刪除：2 筆紀錄"));
+
+    // A refused insert is said by its box, not announced as done.
+    ClickButtons("C 7 =");
+    const auto errorBox = CloseNextBox(form.get());
+    ClickButtons("C 1 / 0 =");
+    ASSERT_TRUE(errorBox->shown);
+    HistoryWindow()->findChild<QWidget*>(QStringLiteral("Announcer"))->setAccessibleName({});
+    HistoryWindow()->activateWindow();
+    WaitUntilActive(HistoryWindow());
+    Select({1});
+    ClickButtons("C 8");
+    HistoryWindow()->activateWindow();
+    WaitUntilActive(HistoryWindow());
+    const auto box = CloseNextBox(form.get());
+    Key(Qt::Key_Insert);
+    EXPECT_TRUE(box->shown);
+    EXPECT_EQ(AnnouncedIn(*HistoryWindow()), QString());
+}
+
+TEST_F(HistoryTest, ALongEntryIsAnnouncedInPart) {
+    // 151 ones added up: 301 characters, and a result of three.
+    const QString digits = QStringLiteral("1+").repeated(150) + QStringLiteral("1");
+    Paste((digits + QStringLiteral("=")).toUtf8().constData());
+    OpenHistory();
+    ClickButtons("C");
+    HistoryWindow()->activateWindow();
+    WaitUntilActive(HistoryWindow());
+    Select({0});
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Text("InputSec"), digits);
+    // The first 200 characters of a recall, the last 200 of an insert (where
+    // the result went), not the whole entry.
+    EXPECT_EQ(AnnouncedIn(*HistoryWindow()),
+              QStringLiteral("叫回算式：") + digits.left(200) + QChar(0x2026));
+    ClickButtons("+");
+    HistoryWindow()->activateWindow();
+    WaitUntilActive(HistoryWindow());
+    Key(Qt::Key_Insert);
+    const QString entry = Text("InputSec");
+    ASSERT_EQ(entry, digits + QStringLiteral("+151"));
+    EXPECT_EQ(AnnouncedIn(*HistoryWindow()),
+              QStringLiteral("插入結果：") + QChar(0x2026) + entry.right(200));
+}
+
+TEST_F(HistoryTest, TheSelectedRowReadsAtFourAndAHalfToOneAtLeast) {
+    ClickButtons("2 ^ 1 0 = C 1 + 1 =");
+    OpenHistory();
+    // Large enough for the letters' strokes to be drawn in the text's
+    // colour itself, not only in the shades at their edges.
+    QFont large = List()->font();
+    large.setPixelSize(40);
+    List()->setFont(large);
+    List()->doItemsLayout();
+    Select({0});
+    const QRect row = List()->visualRect(List()->model()->index(0, 0));
+    const QImage shown = List()->viewport()->grab(row).toImage();
+    // The row's background is its most common colour; its text, the pixel
+    // that stands out most from it.
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) ++counts[shown.pixel(x, y)];
+    }
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    const auto luminance = [](QRgb rgb) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) +
+               0.0722 * linear(qBlue(rgb));
+    };
+    const auto contrast = [&](QRgb a, QRgb b) {
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    double best = 1;
+    for (const auto& [pixel, count] : counts) best = std::max(best, contrast(pixel, background));
+    EXPECT_GE(best, 4.5) << "background " << std::hex << background;
+    EXPECT_NE(background, List()->palette().color(QPalette::Base).rgb())
+        << "the row shows selected";
+}
+
+TEST_F(HistoryTest, ABoxRaisedFromTheHistoryWindowHandsTheFocusBackToIt) {
+    ClickButtons("2 * 3 = C ( 1 )");
+    OpenHistory();
+    Select({0});
+    // The box of a refused insert ("6" after ")"): whose window it is.
+    QWidget* owner = nullptr;
+    bool shown = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        shown = true;
+        owner = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    Key(Qt::Key_Insert);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(owner, HistoryWindow()) << "the box belongs to the window the user was in";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == HistoryWindow(); }))
+        << "and the focus goes back there";
+    EXPECT_EQ(Text("InputSec"), "(1)");
 }
 
 }  // namespace

@@ -84,13 +84,9 @@ TEST_F(LongFieldWindowTest, CtrlCCopiesASelectionLargerThanTheView) {
 }
 
 TEST_F(LongFieldWindowTest, MenusHoldTheStandardItemsAndTheWindowsOwn) {
-    const QStringList standard = {
-        QLineEdit::tr("&Copy") + QStringLiteral("\t") +
-            QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText),
-        QStringLiteral("-"),
-        QLineEdit::tr("Select All") + QStringLiteral("\t") +
-            QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText),
-    };
+    // (Their keys are their shortcuts, not part of their text: TextFieldTest.)
+    const QStringList standard = {QLineEdit::tr("&Copy"), QStringLiteral("-"),
+                                  QLineEdit::tr("Select All")};
     const QStringList windows = {HistoryActionText(), StepsActionText(), SettingsActionText(),
                                  AlwaysOnTopActionText()};
     const QStringList helpAndAbout = {"-", "說明", "關於"};

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "SettingsFixture.h"
+#include "window/HelpWindow.h"
 #include "window/HistoryWindow.h"
 #include "window/WindowTexts.h"
 
@@ -212,15 +213,13 @@ TEST_F(SettingsTest, AnOpenHistoryWindowShowsEachChangeWithoutOpeningAgain) {
 // What the help's key table says Enter and the space bar do (the history
 // window's Enter, which recalls whatever the setting, aside).
 std::pair<QStringList, QStringList> EnterAndSpaceRows(const QWidget& help) {
-    const auto* table = help.findChild<QTableWidget*>(QStringLiteral("KeyTable"));
     QStringList enter;
     QStringList space;
-    if (table == nullptr) return {enter, space};
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->item(row, 1)->text().startsWith(QStringLiteral("歷史紀錄視窗中"))) continue;
-        const QStringList keys = table->item(row, 0)->text().split(QStringLiteral("、"));
-        if (keys.contains(QStringLiteral("Enter"))) enter << table->item(row, 1)->text();
-        if (keys.contains(QStringLiteral("空白鍵"))) space << table->item(row, 1)->text();
+    for (const KeyHelpRow& row : HelpRows(help)) {
+        if (row.action.startsWith(QStringLiteral("歷史紀錄視窗中"))) continue;
+        const QStringList keys = row.keys.split(QStringLiteral("、"));
+        if (keys.contains(QStringLiteral("Enter"))) enter << row.action;
+        if (keys.contains(QStringLiteral("空白鍵"))) space << row.action;
     }
     return {enter, space};
 }
@@ -233,7 +232,7 @@ TEST_F(SettingsTest, TheHelpSaysWhatEnterDoesUnderEachSetting) {
     };
     const Case cases[] = {
         {__LINE__, false, "按有焦點的按鈕"},
-        {__LINE__, true, "按「=」"},
+        {__LINE__, true, "在計算機視窗的任何地方按「=」（設定「Enter 鍵計算」已開啟）"},
     };
     const QStringList space{QStringLiteral("按有焦點的按鈕")};
     for (const Case& c : cases) {

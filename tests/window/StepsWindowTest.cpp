@@ -7,6 +7,7 @@
 #include <QTableWidget>
 
 #include "FormFixture.h"
+#include "window/HelpWindow.h"
 #include "window/WindowTexts.h"
 
 namespace {
@@ -232,12 +233,9 @@ TEST_F(StepsTest, TheFieldsMenusOpenItAndTheHelpListsF2) {
     QTest::keyClick(Find("InputSec"), Qt::Key_F1);
     auto* help = form->findChild<QWidget*>(QStringLiteral("HelpWindow"));
     ASSERT_NE(help, nullptr);
-    const auto* keys = help->findChild<QTableWidget*>(QStringLiteral("KeyTable"));
-    ASSERT_NE(keys, nullptr);
     bool listed = false;
-    for (int row = 0; row < keys->rowCount(); ++row) {
-        listed |= keys->item(row, 0)->text() == QStringLiteral("F2") &&
-                  keys->item(row, 1)->text() == StepsHelpText();
+    for (const KeyHelpRow& row : HelpRows(*help)) {
+        listed |= row.keys == QStringLiteral("F2") && row.action == StepsHelpText();
     }
     EXPECT_TRUE(listed);
 }

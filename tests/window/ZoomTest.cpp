@@ -11,6 +11,7 @@
 #include <map>
 
 #include "SettingsFixture.h"
+#include "window/HelpWindow.h"
 #include "window/HistoryWindow.h"
 
 namespace {
@@ -154,10 +155,10 @@ TEST_F(ZoomTest, CtrlKeysAndTheSettingsWindowZoomAtOnceAndAreRemembered) {
 
 TEST_F(ZoomTest, TheHelpListsTheZoomKeys) {
     QTest::keyClick(Find<QWidget>("InputSec"), Qt::Key_F1);
-    auto* table = form->findChild<QTableWidget*>(QStringLiteral("KeyTable"));
-    ASSERT_NE(table, nullptr);
+    auto* help = form->findChild<QWidget*>(QStringLiteral("HelpWindow"));
+    ASSERT_NE(help, nullptr);
     QStringList keys;
-    for (int row = 0; row < table->rowCount(); ++row) keys << table->item(row, 0)->text();
+    for (const KeyHelpRow& row : HelpRows(*help)) keys << row.keys;
     for (const char* key : {"Ctrl+=", "Ctrl+-", "Ctrl+0"}) {
         EXPECT_TRUE(keys.filter(QString::fromLatin1(key)).size() == 1)
             << key << " in " << keys.join(QStringLiteral(" | ")).toStdString();
