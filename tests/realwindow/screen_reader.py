@@ -87,6 +87,11 @@ def main():
     os.makedirs(PREFERENCES, exist_ok=True)
     with open(os.path.join(PREFERENCES, "orca-customizations.py"), "w", encoding="utf-8") as f:
         f.write(CUSTOMIZATIONS)
+    # Refused keys explained: off by default, on here so the line is heard.
+    settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "calculator", "calculator.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    with open(settings, "w", encoding="utf-8") as f:
+        f.write("[keys]\nexplainRefusals=true\n")
     calculator, window, _ = e2e.start()
     orca = None
     try:
@@ -136,6 +141,9 @@ def main():
         hear_key("F1", "：按同名的按鈕", "the help's first row as it opens")
         hear_key("Down", "：分別按", "the help's second row")
         e2e.xdotool("key", "ctrl+w")
+
+        # A key the entry rules refuse says why, with the setting on.
+        say(window, "c1*-", "「-」不能接在「*」後面", "why a refused key did nothing")
     finally:
         if orca is not None:
             orca.kill()
@@ -145,7 +153,7 @@ def main():
     if e2e.FAILURES:
         raise SystemExit(f"FAIL: {len(e2e.FAILURES)} check(s) failed")
     print("PASS: Orca spoke the result, the error, the status message, the history's rows "
-          "and what was done to them, and the help's rows")
+          "and what was done to them, the help's rows and why a key was refused")
 
 
 if __name__ == "__main__":
