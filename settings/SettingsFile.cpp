@@ -134,9 +134,13 @@ public:
 
     template <class T, class Parse>
     void Read(const char* key, T& value, Parse parse) {
+        if (!store_.contains(QLatin1String(key))) return;
         const QVariant stored = store_.value(QLatin1String(key));
-        if (!stored.isValid()) return;
-        if (!parse(stored.toString(), value)) wrong_ << QLatin1String(key);
+        // What QSettings reads as something other than text (@Invalid(), a
+        // @Variant, a @Rect …) is no value of ours either.
+        if (stored.typeId() != QMetaType::QString || !parse(stored.toString(), value)) {
+            wrong_ << QLatin1String(key);
+        }
     }
     void ReadBool(const char* key, bool& value) {
         Read(key, value, [](const QString& text, bool& out) {

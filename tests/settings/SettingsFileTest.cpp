@@ -229,6 +229,10 @@ TEST_F(SettingsFileTest, AWrongValueIsItsOwnDefaultNamedInOneLineAndLeftAsItWas)
         {__LINE__, "[result]\natMostDecimals=16\n", {"result/atMostDecimals"}, {}},
         {__LINE__, "[result]\ndisplay=atmost\n", {"result/display"}, {}},
         {__LINE__, "[keys]\nescapeClears=on\n", {"keys/escapeClears"}, {}},
+        // Values QSettings reads as something other than text.
+        {__LINE__, "[result]\ndecimals=@Invalid()\n", {"result/decimals"}, {}},
+        {__LINE__, "[result]\ngrouping=@Rect(1 2 3 4)\n", {"result/grouping"}, {}},
+        {__LINE__, "[history]\nmode=@Variant(broken)\n", {"history/mode"}, {}},
         // The good entries beside a wrong one stay as saved.
         {__LINE__, "[result]\ngrouping=true\ndecimals=99\n", {"result/decimals"}, grouped},
         {__LINE__,
