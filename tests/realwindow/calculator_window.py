@@ -9,10 +9,12 @@ As a module: `start(argv)` starts the calculator and returns its process and
 window; `wait_for_window(pid, ended)` does the waiting for a process started
 elsewhere. As a program, for the shell tests:
 
-    calculator_window.py PID [SECONDS]
+    calculator_window.py PID [SECONDS [CLASS [TITLE]]]
 
 prints the window id and exits 0; exits 3 when the display failed and 1 when
-the calculator did, with the reason on stdout."""
+the calculator did, with the reason on stdout. CLASS is the window's class
+name as a pattern (`^calculator$`; under Wine, which maps windows of its own
+of the same class, `^calculator\.exe$` with the TITLE 計算機)."""
 
 import os
 import subprocess
@@ -31,17 +33,30 @@ class StartFailed(Exception):
         self.display_failed = display_failed
 
 
-def windows_of(pid, classname="^calculator$"):
-    """The visible windows of process `pid` with that class name; none while
-    there are none, when the X server errs on a window that vanished
-    mid-search, or when the search hangs on a loaded machine."""
+def title_of(window):
+    """The window's title as window managers show it (_NET_WM_NAME, UTF-8)."""
+    try:
+        said = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], capture_output=True,
+                              text=True, env=XDOTOOL_ENV, timeout=10).stdout
+    except subprocess.TimeoutExpired:
+        return None
+    prefix = '_NET_WM_NAME(UTF8_STRING) = "'
+    return said.strip()[len(prefix):-1] if said.startswith(prefix) else None
+
+
+def windows_of(pid, classname="^calculator$", title=None):
+    """The visible windows of process `pid` with that class name (and title,
+    when given); none while there are none, when the X server errs on a
+    window that vanished mid-search, or when the search hangs on a loaded
+    machine."""
     try:
         found = subprocess.run(
             ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--classname",
              classname], capture_output=True, text=True, env=XDOTOOL_ENV, timeout=10)
     except subprocess.TimeoutExpired:
         return []
-    return found.stdout.split()
+    windows = found.stdout.split()
+    return windows if title is None else [w for w in windows if title_of(w) == title]
 
 
 def display_answers(seconds=10):
@@ -84,14 +99,14 @@ def display_failure():
     return None
 
 
-def wait_for_window(pid, ended, seconds=60, classname="^calculator$"):
+def wait_for_window(pid, ended, seconds=60, classname="^calculator$", title=None):
     """Returns the id of the first visible window of process `pid` once it is
     mapped. `ended()` returns None while the process runs, else how it ended.
     Raises StartFailed when no window came within `seconds` or the process
     ended first, saying which of the display and the calculator failed."""
     deadline = time.monotonic() + seconds
     while True:
-        found = windows_of(pid, classname)
+        found = windows_of(pid, classname, title)
         if found:
             return found[0]
         status = ended()
@@ -130,12 +145,14 @@ def start(argv, seconds=60, **popen_arguments):
 def main(arguments):
     pid = int(arguments[0])
     seconds = float(arguments[1]) if len(arguments) > 1 else 60
+    classname = arguments[2] if len(arguments) > 2 else "^calculator$"
+    title = arguments[3] if len(arguments) > 3 else None
 
     def ended():
         # Not our child: its status is for the shell that started it.
         return None if os.path.exists(f"/proc/{pid}") and not zombie(pid) else "see its status"
     try:
-        print(wait_for_window(pid, ended, seconds))
+        print(wait_for_window(pid, ended, seconds, classname, title))
     except StartFailed as failed:
         print(failed)
         return DISPLAY_FAILED if failed.display_failed else 1

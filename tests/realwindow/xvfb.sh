@@ -204,14 +204,16 @@ app_state() {
 }
 
 # Starts the calculator and sets WINDOW to its window id once it is mapped:
-#   start_calculator [--stderr-closed] COMMAND [ARGUMENT...]
-# COMMAND is the calculator, or a command that execs it (env ...). When no
+#   start_calculator [--stderr-closed] [--wine] COMMAND [ARGUMENT...]
+# COMMAND is the calculator, or a command that execs it (env ..., and with
+# --wine Wine running calculator.exe, which is slower to start). When no
 # window comes, calculator_window.py tells a display that failed (its server
 # ended or no longer answers), which is started again on the same number with
 # the calculator, from a calculator that failed, which fails the test.
 start_calculator() {
-    local stderr_closed=""
+    local stderr_closed="" wait=(60)
     [ "$1" = "--stderr-closed" ] && { stderr_closed=1; shift; }
+    [ "$1" = "--wine" ] && { wait=(90 '^calculator\.exe$' 計算機); shift; }
     # What it says is kept, for a start that fails to say why.
     local said=/dev/null
     [ -n "${DATA_HOME:-}" ] && said="$DATA_HOME/calculator.stderr"
@@ -224,7 +226,8 @@ start_calculator() {
         fi
         APP_PID=$!
         status=0
-        verdict=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/calculator_window.py" "$APP_PID" 60) ||
+        verdict=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/calculator_window.py" \
+            "$APP_PID" "${wait[@]}") ||
             status=$?
         if [ "$status" -eq 0 ]; then
             WINDOW="$verdict"

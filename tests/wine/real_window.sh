@@ -8,23 +8,10 @@ exe="$1"
 source "$(dirname "$0")/wine_display.sh"
 start_wine_display "$2"
 
-/usr/lib/wine/wine64 "$exe" </dev/null >"${CALC_WINE_LOG:-/dev/null}" 2>&1 &
-APP_PID=$!
-# Found by class, its title read as UTF-8 (_NET_WM_NAME): Wine writes the
-# legacy WM_NAME in the caller's locale, and in the C locale of a bare
-# machine the title there is "???". Wine maps and unmaps windows of its own
-# while it starts, so the search goes on through the X errors of windows
-# that vanish under it.
-titled_window() {
-    local window
-    for window in $(timeout 10 env LC_ALL=C.UTF-8 xdotool search --onlyvisible --classname \
-        '^calculator\.exe$' 2>/dev/null); do
-        [ "$(window_title "$window" 2>/dev/null)" = "計算機" ] && WINDOW="$window" && return 0
-    done
-    return 1
-}
-retry_until 90 titled_window || { echo "FAIL: no window titled 計算機 appeared within 90 s"; exit 1; }
-
+# Found by its process, its class and its title read as UTF-8
+# (_NET_WM_NAME): Wine writes the legacy WM_NAME in the caller's locale, and
+# maps windows of its own of the same class while it starts.
+start_calculator --wine /usr/lib/wine/wine64 "$exe"
 focus_window "$WINDOW"
 xdo type --delay 50 '(1+2)*3.5='
 # Ctrl+C again until the result is there: the keys may still be on their way.

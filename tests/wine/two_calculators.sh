@@ -19,35 +19,13 @@ stop_both() {
 }
 trap stop_both EXIT
 
-# The visible windows' titles, to say what showed instead.
-visible_names() {
-    local window
-    for window in $(timeout 10 xdotool search --onlyvisible --name . 2>/dev/null); do
-        printf "'%s' " "$(window_title "$window" 2>/dev/null)"
-    done
-}
 windows=()
 for copy in 1 2; do
-    /usr/lib/wine/wine64 "$exe" </dev/null >/dev/null 2>&1 &
-    other_pids+=($!)
-    # Each search is bounded: one that dies on an X error, as Wine maps and
-    # unmaps windows of its own, finds none and is tried again.
-    opened() {
-        mapfile -t windows < <(timeout 10 env LC_ALL=C.UTF-8 xdotool search --onlyvisible \
-            --name '^計算機$' 2>/dev/null)
-        [ "${#windows[@]}" -ge "$copy" ]
-    }
-    retry_until 90 opened || true
-    if [ "${#windows[@]}" -lt "$copy" ]; then
-        pid="${other_pids[copy - 1]}"
-        if kill -0 "$pid" 2>/dev/null; then state="still running"
-        else
-            status=0
-            wait "$pid" 2>/dev/null || status=$?
-            state="ended with status $status"
-        fi
-        fail "calculator $copy opened no window ($state; visible: $(visible_names))"
-    fi
+    # Each found by its own process, so the first one's window is never
+    # taken for the second's.
+    start_calculator --wine /usr/lib/wine/wine64 "$exe"
+    other_pids+=("$APP_PID")
+    windows+=("$WINDOW")
     # Both open at the same place: the second goes beside the first, where
     # a click reaches it.
     if [ "$copy" -eq 2 ]; then xdo windowmove "${windows[1]}" 520 100; fi
