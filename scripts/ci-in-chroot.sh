@@ -20,7 +20,7 @@ scripts/install-deps.sh debootstrap
 suite=bookworm
 cache="$(realpath -m build/ci-chroot)"
 base="$cache/$suite-minbase.tar"
-mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1)
+mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1 || true)
 mirror="${mirror:-http://deb.debian.org/debian}"
 mkdir -p "$cache"
 if [ ! -f "$base" ]; then

@@ -19,7 +19,7 @@ cache=build/chroot
 base="$cache/$suite-buildd.tar"
 out="$cache/out"
 # The archive the machine installs from, so the chroot reaches no other.
-mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1)
+mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1 || true)
 mirror="${mirror:-http://deb.debian.org/debian}"
 
 if [ ! -f "$base" ]; then
