@@ -7,28 +7,16 @@ Escape) is saved, and the window goes on calculating under it."""
 import os
 import subprocess
 import sys
-import time
-
-import pyatspi
 
 import end_to_end as e2e
+from settings_keys import SETTINGS, keys, saved, settings_window
 
 CALCULATOR = sys.argv[1]
-# xvfb.sh gives every run a private XDG_CONFIG_HOME.
-SETTINGS = os.path.join(os.environ["XDG_CONFIG_HOME"], "calculator", "calculator.conf")
 DESIGN = (284, 333)
 
 
 def start():
     return e2e.start()
-
-
-def saved():
-    try:
-        with open(SETTINGS, encoding="utf-8") as settings:
-            return settings.read()
-    except FileNotFoundError:
-        return ""
 
 
 def geometry(window):
@@ -51,17 +39,6 @@ def expect_size(window, percent):
                  f"the window at {percent} % ({wanted[0]}x{wanted[1]})")
     place = geometry(window)[:2]
     e2e.check(place == (194, 108), f"{percent} %: {wanted[0]}x{wanted[1]} at {place}")
-
-
-def keys(window, *names):
-    e2e.type_keys(window, "")
-    for name in names:
-        e2e.xdotool("key", "--clearmodifiers", name)
-        time.sleep(0.1)
-
-
-def settings_window():
-    return e2e.xdotool_search("--name", "^設定$")
 
 
 def main():

@@ -6,43 +6,22 @@ a residue shows as 0, Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y undo and redo, Escape
 clears, Ctrl+Up and Ctrl+Down recall earlier entries, and a refused "-"
 is explained to a screen reader, each read back through AT-SPI."""
 
-import os
 import sys
 import time
 
 import pyatspi
 
 import end_to_end as e2e
+from settings_keys import SETTINGS, keys, saved, settings_window
 
 CALCULATOR = sys.argv[1]
 
-# xvfb.sh gives every run a private XDG_CONFIG_HOME.
-SETTINGS = os.path.join(os.environ["XDG_CONFIG_HOME"], "calculator", "calculator.conf")
 ENTRY = "請輸入算式"
 RESULT = "運算值"
 
 
 def start():
     return e2e.start()
-
-
-def settings_window():
-    return e2e.xdotool_search("--name", "^設定$")
-
-
-def saved():
-    try:
-        with open(SETTINGS, encoding="utf-8") as settings:
-            return settings.read()
-    except FileNotFoundError:
-        return ""
-
-
-def keys(window, *names):
-    """Real key presses into `window`, each once it has the keyboard."""
-    e2e.type_keys(window, "")
-    for name in names:
-        e2e.xdotool("key", "--clearmodifiers", name)
 
 
 def announced(app):
@@ -62,7 +41,7 @@ def expect_announced(app, expected, what):
 def main():
     process, window, app = start()
     try:
-        keys(window, "ctrl+comma")
+        keys(window, "ctrl+comma", pause=0)
         dialog = e2e.wait_for(settings_window, "the settings window")[0]
         # A mnemonic clicks its button a moment later, which enables the
         # count: each choice is waited for in the file before the next key.
@@ -70,36 +49,36 @@ def main():
                               (["Tab", "ctrl+a", "2"], "atMostDecimals=2"),
                               (["alt+c"], "escapeClears=true"),
                               (["alt+w"], "explainRefusals=true")]:
-            keys(dialog, *pressed)
+            keys(dialog, *pressed, pause=0)
             deadline = time.monotonic() + 30
             while line not in saved() and time.monotonic() < deadline:
                 time.sleep(0.1)
             e2e.check(line in saved(), f"{' '.join(pressed)} saved {line} (the file holds {saved()!r})")
-        keys(dialog, "Escape")
+        keys(dialog, "Escape", pause=0)
         e2e.wait_for(lambda: not settings_window(), "the settings window closing on Escape")
 
         e2e.type_keys(window, "504.99-375-35-5-30-59.99=")
         e2e.expect_field(app, RESULT, "0", "the residue of 504.99-375-35-5-30-59.99 shows as 0")
         e2e.type_keys(window, "c1+2")
         e2e.expect_field(app, ENTRY, "1+2", "typed 1+2")
-        keys(window, "ctrl+z")
+        keys(window, "ctrl+z", pause=0)
         e2e.expect_field(app, ENTRY, "1+", "Ctrl+Z undoes the 2")
-        keys(window, "ctrl+shift+z")
+        keys(window, "ctrl+shift+z", pause=0)
         e2e.expect_field(app, ENTRY, "1+2", "Ctrl+Shift+Z redoes it")
-        keys(window, "ctrl+z", "ctrl+y")
+        keys(window, "ctrl+z", "ctrl+y", pause=0)
         e2e.expect_field(app, ENTRY, "1+2", "Ctrl+Y redoes too")
         e2e.type_keys(window, "=")
         e2e.expect_field(app, RESULT, "3", "1+2 = 3")
-        keys(window, "Escape")
+        keys(window, "Escape", pause=0)
         e2e.expect_field(app, ENTRY, "0", "Escape clears")
         e2e.check(bool(e2e.xdotool_search("--classname", "^calculator$")), "and the window stays")
-        keys(window, "ctrl+z")
+        keys(window, "ctrl+z", pause=0)
         e2e.expect_field(app, ENTRY, "1+2", "the clear is undone")
 
-        keys(window, "ctrl+Up", "ctrl+Up")
+        keys(window, "ctrl+Up", "ctrl+Up", pause=0)
         e2e.expect_field(app, ENTRY, "504.99-375-35-5-30-59.99",
                          "Ctrl+Up twice recalls the calculation before the last")
-        keys(window, "ctrl+Down")
+        keys(window, "ctrl+Down", pause=0)
         e2e.expect_field(app, ENTRY, "1+2", "Ctrl+Down the next one")
         e2e.check(not e2e.xdotool_search("--name", "^歷史紀錄$"), "without the history window")
 

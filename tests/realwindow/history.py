@@ -7,9 +7,7 @@ import os
 import re
 import signal
 import stat
-import subprocess
 import sys
-import time
 
 import pyatspi
 
@@ -103,4 +101,5 @@ def main():
     print("PASS: the history survives SIGKILL and reads through AT-SPI")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -11,35 +11,11 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 import end_to_end as e2e
-from history import start
+from settings_keys import SETTINGS, keys, saved, settings_window
 
 CALCULATOR = sys.argv[1]
-# xvfb.sh gives every run a private XDG_CONFIG_HOME.
-SETTINGS = os.path.join(os.environ["XDG_CONFIG_HOME"], "calculator", "calculator.conf")
-
-
-def settings_window():
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^設定$"],
-                           capture_output=True, text=True, env=e2e.XDOTOOL_ENV).stdout.split()
-    return found
-
-
-def saved():
-    try:
-        with open(SETTINGS, encoding="utf-8") as settings:
-            return settings.read()
-    except FileNotFoundError:
-        return ""
-
-
-def keys(window, *names):
-    e2e.type_keys(window, "")
-    for name in names:
-        e2e.xdotool("key", "--clearmodifiers", name)
-        time.sleep(0.1)
 
 
 def clipboard():
@@ -53,12 +29,12 @@ def stop(process):
 
 
 def start_with_stderr_in(path):
-    """start(), with the calculator's stderr going to the file at `path`."""
+    """e2e.start(), with the calculator's stderr going to the file at `path`."""
     ours = os.dup(2)
     with open(path, "w", encoding="utf-8") as stderr:
         os.dup2(stderr.fileno(), 2)
         try:
-            return start()
+            return e2e.start()
         finally:
             os.dup2(ours, 2)
             os.close(ours)
@@ -93,7 +69,7 @@ def main():
     finally:
         stop(process)
 
-    process, window, app = start()
+    process, window, app = e2e.start()
     try:
         point = e2e.decimal_point()
         e2e.type_keys(window, "86251.76-86250.82=")
