@@ -5,13 +5,11 @@ while the real program runs on a real X server."""
 
 import re
 import subprocess
-import sys
 
 import pyatspi
 
 import end_to_end as e2e
 
-CALCULATOR = sys.argv[1]
 
 
 def window(app, role, name):

@@ -6,12 +6,10 @@ Escape) is saved, and the window goes on calculating under it."""
 
 import os
 import subprocess
-import sys
 
 import end_to_end as e2e
 from settings_keys import SETTINGS, keys, saved, settings_window
 
-CALCULATOR = sys.argv[1]
 DESIGN = (284, 333)
 
 

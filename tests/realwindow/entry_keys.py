@@ -6,7 +6,6 @@ a residue shows as 0, Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y undo and redo, Escape
 clears, Ctrl+Up and Ctrl+Down recall earlier entries, and a refused "-"
 is explained to a screen reader, each read back through AT-SPI."""
 
-import sys
 import time
 
 import pyatspi
@@ -14,7 +13,6 @@ import pyatspi
 import end_to_end as e2e
 from settings_keys import SETTINGS, keys, saved, settings_window
 
-CALCULATOR = sys.argv[1]
 
 ENTRY = "請輸入算式"
 RESULT = "運算值"

@@ -7,13 +7,11 @@ import os
 import re
 import signal
 import stat
-import sys
 
 import pyatspi
 
 import end_to_end as e2e
 
-CALCULATOR = sys.argv[1]
 # end_to_end.sh gives every run a private XDG_DATA_HOME.
 HISTORY = os.path.join(os.environ["XDG_DATA_HOME"], "calculator", "history.txt")
 

@@ -11,7 +11,6 @@ import time
 
 import end_to_end as e2e
 
-CALCULATOR = sys.argv[1]
 HOME = os.environ["HOME"]
 PREFERENCES = os.path.join(HOME, "orca")
 LOG = os.path.join(HOME, "orca-debug.txt")

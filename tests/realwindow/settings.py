@@ -9,13 +9,11 @@ grouped result reaches the X clipboard without its separators."""
 
 import os
 import subprocess
-import sys
 import tempfile
 
 import end_to_end as e2e
 from settings_keys import SETTINGS, keys, saved, settings_window
 
-CALCULATOR = sys.argv[1]
 
 
 def clipboard():

@@ -4,13 +4,11 @@ two tables are read row by row through AT-SPI, and Ctrl+C in it puts both
 tables on the X clipboard as tab-separated text."""
 
 import subprocess
-import sys
 
 import pyatspi
 
 import end_to_end as e2e
 
-CALCULATOR = sys.argv[1]
 # Values in a stack are set apart as the locale's numbers allow: by "; "
 # where the decimal separator is a comma.
 STACK_SEPARATOR = "; " if e2e.decimal_point() == "," else ", "
