@@ -20,54 +20,19 @@ scripts/install-deps.sh debootstrap
 suite=bookworm
 cache="$(realpath -m build/ci-chroot)"
 base="$cache/$suite-minbase.tar"
-mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1 || true)
-mirror="${mirror:-http://deb.debian.org/debian}"
+source scripts/chroot-common.sh
+mirror=$(debian_mirror)
 mkdir -p "$cache"
-if [ ! -f "$base" ]; then
-    fresh="$cache/debootstrap"
-    rm -rf "$fresh"
-    mkdir -p "$fresh"
-    debootstrap --variant=minbase --include=git,ca-certificates "$suite" "$fresh" "$mirror" \
-        >"$cache/debootstrap.log" 2>&1 ||
-        { tail -n 20 "$cache/debootstrap.log"; echo "FAIL: debootstrap"; exit 1; }
-    tar -C "$fresh" -cf "$base.part" .
-    mv "$base.part" "$base"
-    rm -rf "$fresh"
-fi
+base_tarball "$base" "$suite" "$mirror" --variant=minbase --include=git,ca-certificates
 
 root="$cache/root"
-mounts=()
-cleanup() {
-    local status=0 i
-    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-        umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}" 2>/dev/null || status=1
-    done
-    mounts=()
-    if [ "$status" -eq 0 ]; then rm -rf "$root"; fi
-}
-trap cleanup EXIT
-# Mounts a killed run left behind, deepest first.
-mapfile -t mounts < <(awk -v r="$root" 'index($2, r "/") == 1 {print $2}' /proc/mounts | sort)
-cleanup
-[ ! -e "$root" ] || { echo "FAIL: $root is still mounted"; exit 1; }
-mkdir -p "$root"
-tar -C "$root" -xf "$base"
-bind() {
-    mkdir -p "$root$1"
-    mount "${@:2}" "$root$1"
-    mounts+=("$root$1")
-}
-bind /proc -t proc proc
-bind /sys --bind /sys
-bind /dev --bind /dev
-bind /dev/pts --bind /dev/pts
-bind /dev/shm -t tmpfs tmpfs
-bind /tmp -t tmpfs tmpfs
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-cat >"$root/etc/apt/sources.list" <<EOF
-deb $mirror $suite main
-deb $mirror $suite-updates main
-EOF
+fresh_chroot "$root" "$base" "$mirror" "$suite"
+mount_in_chroot /proc -t proc proc
+mount_in_chroot /sys --bind /sys
+mount_in_chroot /dev --bind /dev
+mount_in_chroot /dev/pts --bind /dev/pts
+mount_in_chroot /dev/shm -t tmpfs tmpfs
+mount_in_chroot /tmp -t tmpfs tmpfs
 git clone -q --branch "$ref" "file://$PWD" "$root/calculator"
 
 pin=()

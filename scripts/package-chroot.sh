@@ -18,56 +18,18 @@ suite=bookworm
 cache=build/chroot
 base="$cache/$suite-buildd.tar"
 out="$cache/out"
-# The archive the machine installs from, so the chroot reaches no other.
-mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1 || true)
-mirror="${mirror:-http://deb.debian.org/debian}"
-
-if [ ! -f "$base" ]; then
-    echo "== debootstrap $suite (buildd) from $mirror, kept in $base"
-    fresh="$cache/debootstrap"
-    rm -rf "$fresh"
-    mkdir -p "$fresh"
-    debootstrap --variant=buildd "$suite" "$fresh" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
-        { tail -n 20 "$cache/debootstrap.log"; echo "FAIL: debootstrap (log: $cache/debootstrap.log)"; exit 1; }
-    tar -C "$fresh" -cf "$base.part" .
-    mv "$base.part" "$base"
-    rm -rf "$fresh"
-fi
+source scripts/chroot-common.sh
+mirror=$(debian_mirror)
+[ -f "$base" ] || echo "== debootstrap $suite (buildd) from $mirror, kept in $base"
+mkdir -p "$cache"
+base_tarball "$base" "$suite" "$mirror" --variant=buildd
 
 root="$(realpath -m "$cache/root")"
-mounts=()
-# The chroot's mounts go however the script ends; an unmount that fails
-# leaves the tree in place rather than delete through a mount.
-cleanup() {
-    local status=0 point
-    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-        point="${mounts[i]}"
-        umount "$point" 2>/dev/null || umount -l "$point" 2>/dev/null || status=1
-    done
-    mounts=()
-    if [ "$status" -eq 0 ]; then rm -rf "$root"; fi
-}
-trap cleanup EXIT
-# Mounts a killed run left behind.
-mounts=($(awk -v r="$root" 'index($2, r "/") == 1 {print $2}' /proc/mounts))
-cleanup
-[ ! -e "$root" ] || { echo "FAIL: $root is still mounted"; exit 1; }
-mkdir -p "$root"
-tar -C "$root" -xf "$base"
-bind() {
-    mkdir -p "$root$1"
-    mount "${@:2}" "$root$1"
-    mounts+=("$root$1")
-}
-bind /proc -t proc proc
-bind /dev --bind /dev
-bind /dev/pts --bind /dev/pts
-bind /dev/shm -t tmpfs tmpfs
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-cat >"$root/etc/apt/sources.list" <<EOF
-deb $mirror $suite main
-deb $mirror $suite-updates main
-EOF
+fresh_chroot "$root" "$base" "$mirror" "$suite"
+mount_in_chroot /proc -t proc proc
+mount_in_chroot /dev --bind /dev
+mount_in_chroot /dev/pts --bind /dev/pts
+mount_in_chroot /dev/shm -t tmpfs tmpfs
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 "$@"; }
 
 # The source package as Debian gets it: built from the files git would
