@@ -5,12 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <string>
 
+#include "bench/WindowDriver.h"
 #include "window/Unit1.h"
 
 namespace {
@@ -25,43 +23,20 @@ QString MixedEntry(std::int64_t symbols) {
     return QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size()));
 }
 
-QPushButton* Button(const TForm1& form, const char* name) {
-    return form.findChild<QPushButton*>(QString::fromLatin1(name));
-}
-
 std::unique_ptr<TForm1> WindowWithEntry(std::int64_t symbols) {
-    auto form = std::make_unique<TForm1>(nullptr, "");
-    form->show();
-    QApplication::clipboard()->setText(MixedEntry(symbols));
-    QTest::keyClick(form->findChild<QLineEdit*>(QStringLiteral("InputSec")), Qt::Key_V,
-                    Qt::ControlModifier);
-    QApplication::processEvents();
-    return form;
+    return ::WindowWithEntry(MixedEntry(symbols));
 }
 
 // Each "=" gets an entry whose last digit changed, so every field and table
 // shows something new.
 void Equals(benchmark::State& state, bool stepsOpen) {
     const auto form = WindowWithEntry(state.range(0));
-    QPushButton* equals = Button(*form, "NCaculate");
     if (stepsOpen) {
-        equals->click();
+        Button(*form, "NCaculate")->click();
         form->findChild<QAction*>(QStringLiteral("StepsAction"))->trigger();
         QApplication::processEvents();
     }
-    QPushButton* backSpace = Button(*form, "NBackSpace");
-    QPushButton* digits[] = {Button(*form, "N2"), Button(*form, "N1")};
-    std::size_t next = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        backSpace->click();
-        digits[next]->click();
-        next ^= 1;
-        QApplication::processEvents();
-        state.ResumeTiming();
-        equals->click();
-        QApplication::processEvents();
-    }
+    TimeEquals(state, *form);
     state.counters["symbols"] =
         static_cast<double>(form->findChild<QLineEdit*>(QStringLiteral("InputSec"))->text().size());
 }

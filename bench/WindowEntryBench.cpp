@@ -6,16 +6,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <string>
 
 #include <sys/resource.h>
 
 #include "engine/EqualsCommand.h"
 
+#include "bench/WindowDriver.h"
 #include "window/Unit1.h"
 
 namespace {
@@ -29,23 +27,9 @@ QString Ones(std::int64_t symbols) {
 
 std::string OnesAscii(std::int64_t symbols) { return Ones(symbols).toStdString(); }
 
-QPushButton* Button(const TForm1& form, const char* name) {
-    return form.findChild<QPushButton*>(QString::fromLatin1(name));
-}
-
-void Paste(TForm1& form, const QString& text) {
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(form.findChild<QLineEdit*>(QStringLiteral("InputSec")), Qt::Key_V,
-                    Qt::ControlModifier);
-}
-
 // A shown window whose entry holds `symbols` symbols.
 std::unique_ptr<TForm1> WindowWithEntry(std::int64_t symbols) {
-    auto form = std::make_unique<TForm1>(nullptr, "");
-    form->show();
-    Paste(*form, Ones(symbols));
-    QApplication::processEvents();
-    return form;
+    return ::WindowWithEntry(Ones(symbols));
 }
 
 void SetSymbols(benchmark::State& state) {
@@ -65,24 +49,10 @@ void BM_Press(benchmark::State& state) {
     SetSymbols(state);
 }
 
-// Each "=" gets an entry whose last digit changed, so that it writes a new
-// postfix text: a field given the text it holds does not lay it out again.
+// "=" in the window, each on an entry whose last digit changed.
 void BM_Equals(benchmark::State& state) {
     const auto form = WindowWithEntry(state.range(0));
-    QPushButton* equals = Button(*form, "NCaculate");
-    QPushButton* backSpace = Button(*form, "NBackSpace");
-    QPushButton* digits[] = {Button(*form, "N2"), Button(*form, "N1")};
-    std::size_t next = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        backSpace->click();
-        digits[next]->click();
-        next ^= 1;
-        QApplication::processEvents();
-        state.ResumeTiming();
-        equals->click();
-        QApplication::processEvents();
-    }
+    TimeEquals(state, *form);
     SetSymbols(state);
 }
 
