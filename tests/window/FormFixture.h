@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -93,6 +96,24 @@ protected:
     }
 
     QString Text(const char* field) const { return Find<QLineEdit>(field)->text(); }
+
+    // Opens `field`'s menu as a right click does and triggers its item
+    // `item`; false when the menu or the item is not there.
+    bool ChooseFromMenu(const char* field, const QString& item) const {
+        auto* edit = Find<QWidget>(field);
+        const QPoint at = edit->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return false;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item) chosen = action;
+        }
+        if (chosen != nullptr) chosen->trigger();
+        menu->close();
+        return chosen != nullptr;
+    }
 
     // A result text as the window writes it in the caller's locale: "0.25"
     // reads "0,25" under a comma locale.

@@ -304,19 +304,7 @@ TEST_F(HistoryTest, TheFieldsMenusOpenIt) {
     for (const char* field : {"InputSec", "States", "LOutput", "ResultOutput"}) {
         SCOPED_TRACE(field);
         if (HistoryWindow() != nullptr) HistoryWindow()->close();
-        auto* edit = Find<QLineEdit>(field);
-        const QPoint at = edit->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
-        QApplication::sendEvent(edit, &event);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction* item = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QStringLiteral("歷史紀錄…")) item = action;
-        }
-        ASSERT_NE(item, nullptr);
-        item->trigger();
-        menu->close();
+        ASSERT_TRUE(ChooseFromMenu(field, QStringLiteral("歷史紀錄…")));
         EXPECT_TRUE(HistoryWindow()->isVisible());
     }
 }

@@ -213,19 +213,7 @@ TEST_F(StepsTest, TheFieldsMenusOpenItAndTheHelpListsF2) {
     for (const char* field : {"InputSec", "States", "LOutput", "ResultOutput"}) {
         SCOPED_TRACE(field);
         if (StepsWindow() != nullptr) StepsWindow()->close();
-        auto* edit = Find<QLineEdit>(field);
-        const QPoint at = edit->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
-        QApplication::sendEvent(edit, &event);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction* item = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QStringLiteral("運算步驟…")) item = action;
-        }
-        ASSERT_NE(item, nullptr);
-        item->trigger();
-        menu->close();
+        ASSERT_TRUE(ChooseFromMenu(field, QStringLiteral("運算步驟…")));
         ASSERT_NE(StepsWindow(), nullptr);
         EXPECT_TRUE(StepsWindow()->isVisible());
     }
