@@ -156,22 +156,6 @@ QLabel* HowTo(QWidget* parent) {
     return howTo;
 }
 
-// The window's size: what its contents ask for, but no more than the
-// available part of `anchor`'s screen holds with the window's frame.
-void FitOnScreen(QWidget& window, const QWidget& anchor) {
-    const QScreen* screen = anchor.screen();
-    if (screen == nullptr) return;
-    const QSize frame = anchor.frameGeometry().size() - anchor.size();
-    const QSize room = screen->availableGeometry().size() - frame;
-    QSize size = window.sizeHint().boundedTo(room);
-    // The how-to wraps: give it the height it needs at the width it gets.
-    if (const QLayout* layout = window.layout(); layout != nullptr && layout->hasHeightForWidth()) {
-        size.setHeight(std::min(
-            room.height(), std::max(size.height(), layout->totalHeightForWidth(size.width()))));
-    }
-    window.resize(size.expandedTo(window.minimumSizeHint().boundedTo(room)));
-}
-
 }  // namespace
 
 void ShowAboutBox(QWidget* parent) { QMessageBox::about(parent, AboutActionText(), AboutText()); }

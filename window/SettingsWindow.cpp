@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -50,18 +49,6 @@ public:
 };
 
 }  // namespace
-
-void TSettingsWindow::FitOnScreen() {
-    adjustSize();
-    const QScreen* shown = screen();
-    if (shown == nullptr) return;
-    // The frame is not known before the window is shown: the parent's is a
-    // fair guess at it.
-    const QWidget* anchor = parentWidget();
-    const QSize frame =
-        anchor != nullptr ? anchor->frameGeometry().size() - anchor->size() : QSize();
-    resize(size().boundedTo(shown->availableGeometry().size() - frame));
-}
 
 TSettingsWindow::TSettingsWindow(UserSettings& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {

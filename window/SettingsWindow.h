@@ -19,9 +19,6 @@ class TSettingsWindow : public QDialog {
 
 public:
     TSettingsWindow(UserSettings& settings, QWidget* parent);
-    // As large as the choices ask for, but no larger than the screen it is
-    // on holds: then they scroll.
-    void FitOnScreen();
 
 signals:
     // The history was turned from saved to this session or never.

@@ -81,7 +81,9 @@ void TForm1::ShowSettingsWindow() {
         connect(settingsWindow, &TSettingsWindow::HistoryNoLongerSaved, historyWindow,
                 &THistoryWindow::OfferToDeleteSavedHistory);
         // Beside the calculator, not over it, so each change is seen applied.
-        settingsWindow->FitOnScreen();
+        // As large as its choices ask for, where the screen holds that;
+        // else they scroll.
+        FitOnScreen(*settingsWindow, *this);
         PlaceBeside(*settingsWindow, *this);
     }
     settingsWindow->show();

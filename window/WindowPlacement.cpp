@@ -1,5 +1,6 @@
 #include "window/WindowPlacement.h"
 
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -22,4 +23,19 @@ void PlaceBeside(QWidget& window, const QWidget& anchor) {
                            std::max(room.top(), room.bottom() + 1 - frame.height())));
     }
     window.move(at);
+}
+
+void FitOnScreen(QWidget& window, const QWidget& anchor) {
+    const QScreen* screen = anchor.screen();
+    if (screen == nullptr) return;
+    const QSize frame = anchor.frameGeometry().size() - anchor.size();
+    const QSize room = screen->availableGeometry().size() - frame;
+    QSize size = window.sizeHint().boundedTo(room);
+    // Wrapping text (the help's how-to) gets the height it needs at the width
+    // it gets.
+    if (const QLayout* layout = window.layout(); layout != nullptr && layout->hasHeightForWidth()) {
+        size.setHeight(std::min(
+            room.height(), std::max(size.height(), layout->totalHeightForWidth(size.width()))));
+    }
+    window.resize(size.expandedTo(window.minimumSizeHint().boundedTo(room)));
 }
