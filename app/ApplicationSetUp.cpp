@@ -8,6 +8,7 @@
 #include "app/GroupBoxFrameStyle.h"
 #include "app/InputContextWarmUp.h"
 #include "app/MissingFontReport.h"
+#include "app/PaintingThread.h"
 #include "app/StartUp.h"
 #include "app/ToolkitTranslation.h"
 #include "identity/Identity.h"
@@ -20,6 +21,7 @@ void SetUpApplication(QApplication& application) {
     QCoreApplication::setApplicationName(QString::fromLatin1(calc::identity::kProgramName));
     // Without it Qt's own texts stay English beside Chinese captions.
     InstallToolkitTranslation(application);
+    KeepOnePaintingThread();
 }
 
 std::optional<std::string> WhyNoWindow(const QWidget& shown) {

@@ -12,7 +12,8 @@ class QWidget;
 
 // Sets up `application` before the window is made: the group-box style, the
 // desktop entry the window belongs to, the program name (the history's folder
-// is named after it) and Qt's own texts in Traditional Chinese.
+// is named after it), Qt's own texts in Traditional Chinese and the one
+// painting thread (app/PaintingThread.h).
 void SetUpApplication(QApplication& application);
 
 // The one line to print, and exit with status 1, when `shown` got no window
