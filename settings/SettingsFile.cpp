@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 #include <QThread>
 #include <memory>
+
+#include "settings/IniLines.h"
 
 #if defined(Q_OS_UNIX)
 #include <ctime>
@@ -127,13 +130,19 @@ QString DisplayName(const Settings& settings) {
 }
 
 // Reads one value; on a wrong one, names the key in `wrong` and leaves
-// `value` as it was.
+// `value` as it was. So it does for a key the file gives two values: which
+// one QSettings kept the user cannot tell.
 class Reader {
 public:
-    explicit Reader(const QSettings& store) : store_(store) {}
+    Reader(const QSettings& store, const QSet<QString>& givenTwice)
+        : store_(store), givenTwice_(givenTwice) {}
 
     template <class T, class Parse>
     void Read(const char* key, T& value, Parse parse) {
+        if (givenTwice_.contains(QLatin1String(key))) {
+            wrong_ << QLatin1String(key) + QStringLiteral(" given twice");
+            return;
+        }
         if (!store_.contains(QLatin1String(key))) return;
         const QVariant stored = store_.value(QLatin1String(key));
         // What QSettings reads as something other than text (@Invalid(), a
@@ -162,12 +171,13 @@ public:
 
 private:
     const QSettings& store_;
+    const QSet<QString>& givenTwice_;
     QStringList wrong_;
 };
 
-Settings ReadAll(const QSettings& store, QStringList& wrong) {
+Settings ReadAll(const QSettings& store, const QSet<QString>& givenTwice, QStringList& wrong) {
     Settings read;
-    Reader reader(store);
+    Reader reader(store, givenTwice);
     reader.Read(kHistoryMode, read.history, [](const QString& text, HistoryMode& out) {
         for (const HistoryMode mode :
              {HistoryMode::kAlways, HistoryMode::kThisSession, HistoryMode::kNever}) {
@@ -216,21 +226,6 @@ QByteArray BytesOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
-}
-
-// QSettings skips lines of an INI file it cannot read; a file of settings
-// holds none: only sections, entries, comments and blank lines.
-bool HoldsOnlySettingsLines(const QByteArray& bytes) {
-    if (bytes.contains('\0')) return false;
-    // QSettings skips a UTF-8 byte-order mark, as editors on Windows write.
-    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
-        if (line.startsWith('[') && line.endsWith(']')) continue;
-        if (!line.contains('=')) return false;
-    }
-    return true;
 }
 
 std::string Problem(const QString& what, const char* instead = "using the defaults") {
@@ -287,8 +282,12 @@ LoadedSettings LoadSettings() {
         loaded.damaged = true;
         return loaded;
     }
+    // Until every section is read, QSettings looks a key up only in its
+    // group's section: `result\decimals` under [General] would count only
+    // once a save had rewritten the file, which reads them all.
+    static_cast<void>(store->allKeys());
     QStringList wrong;
-    loaded.settings = ReadAll(*store, wrong);
+    loaded.settings = ReadAll(*store, iniFile ? KeysGivenTwice(bytes) : QSet<QString>(), wrong);
     if (!wrong.isEmpty()) {
         // A value this version cannot use (perhaps a newer version's) gives
         // way to its own default; it stays in the file until the user

@@ -25,8 +25,10 @@ struct LoadedSettings {
 // unreadable one, or one that is no settings file, gives the defaults, the
 // problem and `damaged`, and so on Linux does a file that is no regular file
 // or larger than 1 MiB, or one in an untrusted folder or behind another
-// user's link. A value of the wrong type or out of range gives that
-// setting's default and names its key in the problem; the other settings are
+// user's link. A value of the wrong type or out of range, or a key the file
+// gives two values, gives that setting's default and names its key in the
+// problem; a key written under [General] with its group (`result\decimals`)
+// counts as that key, as QSettings reads it. The other settings are
 // read as they stand. Keys this version does not know are ignored (and kept
 // by every save). Never blocks, never writes. Never throws except
 // std::bad_alloc.

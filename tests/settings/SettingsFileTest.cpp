@@ -177,6 +177,15 @@ TEST_F(SettingsFileTest, TheResultChoicesAndKeyChoicesAreReadAsWritten) {
         {__LINE__, "[keys]\nescapeClears=true\n", with([](Settings& s) { s.escapeClears = true; })},
         {__LINE__, "[keys]\nexplainRefusals=true\nescapeClears=false\n",
          with([](Settings& s) { s.explainRefusals = true; })},
+        // A group's key written under [General] is that key, as QSettings reads it.
+        {__LINE__, "[General]\nresult\\decimals=4\nresult\\display=decimals\n",
+         with([](Settings& s) {
+             s.fixedDecimals = true;
+             s.decimals = 4;
+         })},
+        // One key given the same value twice loses nothing.
+        {__LINE__, "[keys]\nescapeClears=true\n[General]\nkeys\\escapeClears=true\n",
+         with([](Settings& s) { s.escapeClears = true; })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -212,6 +221,8 @@ TEST_F(SettingsFileTest, AWrongValueIsItsOwnDefaultNamedInOneLineAndLeftAsItWas)
     Settings keepThirty;
     keepThirty.keepLast = 30;
     keepThirty.enterCalculates = true;
+    Settings fixedDecimals;
+    fixedDecimals.fixedDecimals = true;
     const Case cases[] = {
         {__LINE__, "[result]\ndecimals=abc\n", {"result/decimals"}, {}},
         {__LINE__, "[result]\ndecimals=11\n", {"result/decimals"}, {}},
@@ -233,6 +244,14 @@ TEST_F(SettingsFileTest, AWrongValueIsItsOwnDefaultNamedInOneLineAndLeftAsItWas)
         {__LINE__, "[result]\ndecimals=@Invalid()\n", {"result/decimals"}, {}},
         {__LINE__, "[result]\ngrouping=@Rect(1 2 3 4)\n", {"result/grouping"}, {}},
         {__LINE__, "[history]\nmode=@Variant(broken)\n", {"history/mode"}, {}},
+        // One key given two values: QSettings keeps one without a word, and
+        // not always the last.
+        {__LINE__,
+         "[General]\nresult\\decimals=3\n[result]\ndecimals=5\ndisplay=decimals\n",
+         {"result/decimals"},
+         fixedDecimals},
+        {__LINE__, "[result]\ngrouping=true\ngrouping=false\n", {"result/grouping"}, {}},
+        {__LINE__, "[history]\nmode=never\n[history]\nmode=session\n", {"history/mode"}, {}},
         // The good entries beside a wrong one stay as saved.
         {__LINE__, "[result]\ngrouping=true\ndecimals=99\n", {"result/decimals"}, grouped},
         {__LINE__,
