@@ -84,19 +84,21 @@ std::int64_t LastLineStart(const FileReader& reader, std::int64_t size) {
 
 bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, std::int64_t to,
                               LineIndex& lines, std::size_t& skipped, std::int64_t& end,
-                              const std::atomic<bool>* cancel) {
+                              StretchHash& hash, const std::atomic<bool>* cancel) {
     // Counted in this thread's own variables and handed back once: the
     // parts' results sit side by side, and writing them on every line would
     // have the threads fight over one cache line.
     LineIndex found = std::move(lines);
     std::size_t unread = skipped;
     std::int64_t last = from;
-    const bool read = ForEachLine(
+    StretchHash read;
+    const bool whole = ForEachLine(
         ReadOf(reader, cancel), from, to, kMaxLineBytes,
         [&](std::int64_t start, std::int64_t length, std::string_view text, LineKind kind) {
             // A torn last line is what a crash leaves, not damage.
             if (kind == LineKind::kTorn) return;
             last = start + length + 1;
+            read.AddLine(text);
             // An empty line is what two fresh starts after a
             // torn line leave.
             if (length == 0) return;
@@ -109,12 +111,14 @@ bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, std::
     lines = std::move(found);
     skipped = unread;
     end = last;
-    return read;
+    hash.Join(read);
+    return whole;
 }
 
 bool HistoryStore::IndexInParts(const FileReader& reader, const PartPlan& plan, std::int64_t from,
                                 std::int64_t to, LineIndex& lines, std::size_t& skipped,
-                                std::int64_t& end, const std::atomic<bool>* cancel) {
+                                std::int64_t& end, StretchHash& hash,
+                                const std::atomic<bool>* cancel) {
     // Every core but the one the window needs to keep answering, and two
     // where there are no more.
     const auto threads = static_cast<std::int64_t>(
@@ -124,7 +128,7 @@ bool HistoryStore::IndexInParts(const FileReader& reader, const PartPlan& plan, 
     const std::int64_t parts =
         kConcurrentReads ? std::min(threads, size / std::max<std::int64_t>(plan.leastBytes, 1))
                          : std::int64_t{1};
-    if (parts <= 1) return IndexLines(reader, from, to, lines, skipped, end, cancel);
+    if (parts <= 1) return IndexLines(reader, from, to, lines, skipped, end, hash, cancel);
     // Each part starts at a line's start, so each holds whole lines but the
     // last, which may end torn.
     std::vector<std::int64_t> starts{from};
@@ -141,9 +145,11 @@ bool HistoryStore::IndexInParts(const FileReader& reader, const PartPlan& plan, 
             static_cast<std::size_t>((starts[part + 1] - starts[part]) / kTypicalLineBytes));
     }
     const auto run = [&](std::size_t part) {
-        done[part].Run([&](LineIndex& found, std::size_t& unread, std::int64_t& last) {
-            return IndexLines(reader, starts[part], starts[part + 1], found, unread, last, cancel);
-        });
+        done[part].Run(
+            [&](LineIndex& found, std::size_t& unread, std::int64_t& last, StretchHash& read) {
+                return IndexLines(reader, starts[part], starts[part + 1], found, unread, last, read,
+                                  cancel);
+            });
     };
     std::vector<std::thread> workers;
     for (std::size_t part = 1; part < done.size(); ++part) {
@@ -169,6 +175,7 @@ bool HistoryStore::IndexInParts(const FileReader& reader, const PartPlan& plan, 
     for (IndexedLines& part : done) {
         lines.append(part.lines);
         skipped += part.skipped;
+        hash.Join(part.hash);
         // Each part goes once copied, so the index is never held twice.
         part.lines = LineIndex();
     }
@@ -188,7 +195,8 @@ void HistoryStore::Reindex() {
     lines.reserve(static_cast<std::size_t>(size / kTypicalLineBytes));
     std::size_t skipped = 0;
     std::int64_t end = 0;
-    if (!IndexInParts(*reader, plan_.parts, 0, size, lines, skipped, end)) {
+    StretchHash hash;
+    if (!IndexInParts(*reader, plan_.parts, 0, size, lines, skipped, end, hash)) {
         readProblem_ = CannotRead(path_, errno);
         return;
     }
@@ -198,6 +206,7 @@ void HistoryStore::Reindex() {
     reader_ = std::move(reader);
     fileId_ = reader_->id();
     readUpTo_ = end;
+    indexed_ = hash;
     skipped_ = skipped;
     loaded_ = true;
     ++generation_;
@@ -216,8 +225,9 @@ bool HistoryStore::IndexEndsFirst(const std::shared_ptr<const FileReader>& reade
     LineIndex lines;
     std::size_t skipped = 0;
     std::int64_t end = 0;
-    if (!IndexLines(*reader, 0, headEnd, middle->indexed.lines, skipped, end) ||
-        !IndexLines(*reader, tailStart, size, lines, skipped, end)) {
+    StretchHash tail;
+    if (!IndexLines(*reader, 0, headEnd, middle->indexed.lines, skipped, end, middle->head) ||
+        !IndexLines(*reader, tailStart, size, lines, skipped, end, tail)) {
         readProblem_ = CannotRead(path_, errno);
         return true;
     }
@@ -232,11 +242,12 @@ bool HistoryStore::IndexEndsFirst(const std::shared_ptr<const FileReader>& reade
     middle->indexed.lines.reserve(static_cast<std::size_t>(size / kTypicalLineBytes));
     Middle* running = middle.get();
     const auto index = [running, reader, starts = plan_.middleStarts, parts = plan_.parts] {
-        running->indexed.Run([&](LineIndex& found, std::size_t& unread, std::int64_t& last) {
-            if (starts) starts();
-            return IndexInParts(*reader, parts, running->from, running->to, found, unread, last,
-                                &running->cancel);
-        });
+        running->indexed.Run(
+            [&](LineIndex& found, std::size_t& unread, std::int64_t& last, StretchHash& read) {
+                if (starts) starts();
+                return IndexInParts(*reader, parts, running->from, running->to, found, unread, last,
+                                    read, &running->cancel);
+            });
         running->done.store(true, std::memory_order_release);
     };
     try {
@@ -250,6 +261,7 @@ bool HistoryStore::IndexEndsFirst(const std::shared_ptr<const FileReader>& reade
     reader_ = reader;
     fileId_ = reader_->id();
     readUpTo_ = end;
+    indexed_ = tail;
     skipped_ = skipped;
     loaded_ = true;
     middle_ = std::move(middle);
@@ -289,6 +301,12 @@ HistoryStore::Inserted HistoryStore::TakeMiddle() {
     for (std::size_t row = middle->at; row < lines_.size(); ++row) lines.push_back(lines_[row]);
     lines_ = std::move(lines);
     skipped_ += middle->indexed.skipped;
+    // The bytes below readUpTo_ now are the head's, the middle's, and those
+    // from the tail on.
+    StretchHash whole = middle->head;
+    whole.Join(middle->indexed.hash);
+    whole.Join(indexed_);
+    indexed_ = whole;
     // Every unsaved row follows the file's rows it was listed after, and
     // all of those came after the first ones.
     for (Unsaved& row : unsaved_) {
@@ -310,9 +328,10 @@ void HistoryStore::Refresh() {
             const std::size_t had = lines_.size();
             std::size_t skipped = skipped_;
             std::int64_t end = 0;
+            StretchHash hash = indexed_;
             bool read = false;
             try {
-                read = IndexLines(now, readUpTo_, now.Size(), lines_, skipped, end);
+                read = IndexLines(now, readUpTo_, now.Size(), lines_, skipped, end, hash);
             } catch (...) {
                 lines_.truncate(had);
                 throw;
@@ -320,6 +339,7 @@ void HistoryStore::Refresh() {
             if (read) {
                 skipped_ = skipped;
                 readUpTo_ = end;
+                indexed_ = hash;
                 reader_ = std::make_shared<const FileReader>(std::move(now));
                 readProblem_.clear();
                 return;

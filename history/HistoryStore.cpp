@@ -96,6 +96,7 @@ void HistoryStore::Add(const Record& record) {
             if (!savedWaiting && appended.id == fileId_ && appended.offset == readUpTo_) {
                 lines_.push_back(appended.offset);
                 readUpTo_ += static_cast<std::int64_t>(line.size());
+                indexed_.Add(line);
             } else {
                 // Others appended or rewrote meanwhile, or rows that waited
                 // went in first: the file's lines first.
@@ -181,6 +182,13 @@ HistoryStore::Removal HistoryStore::Rewrite(const Split& split, const Progress& 
                               : readProblem_;
         return Removal::kListOnly;
     }
+    // Rewritten in place since (an editor), the file holds other records at
+    // the listed offsets: the rows would name lines the user never saw.
+    StretchHash keptBytes;
+    if (!ReadsAsIndexed(split, keptBytes)) {
+        Reindex();
+        return Removal::kListChanged;
+    }
     // Every listed line is met in file order as the rewrite streams by; the
     // ones that stay are indexed where they land.
     LineIndex kept;
@@ -234,6 +242,7 @@ HistoryStore::Removal HistoryStore::Rewrite(const Split& split, const Progress& 
     lines_ = std::move(kept);
     fileId_ = outcome.id;
     readUpTo_ -= shift;
+    indexed_ = keptBytes;
     reader_ = std::make_shared<FileReader>();
     // What others appended meanwhile, and the new file to read rows from.
     Refresh();

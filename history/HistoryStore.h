@@ -12,6 +12,7 @@
 #include "history/HistoryFile.h"
 #include "history/LineIndex.h"
 #include "history/RecordFormat.h"
+#include "history/StretchHash.h"
 
 // The records a history window lists, oldest first, and the file behind
 // them. A record in the file is known by where its line starts in that file
@@ -122,7 +123,8 @@ public:
         // Gone from the list only; RewriteProblem() says why the file stays.
         kListOnly,
         // Nothing removed: another program rewrote the file since it was
-        // listed, so the rows may name other records. The list is read again.
+        // listed (replaced it, or changed its listed bytes in place), so the
+        // rows may name other records. The list is read again.
         kListChanged,
     };
     // Removes the rows (each < size()) from the list, first waiting for the
@@ -188,15 +190,23 @@ private:
     Before RowsBefore(std::size_t row) const;
     void DropUnsaved(const Split& split);
 
-    // Indexes the lines from `from` to `to` of `reader` onto `lines`;
-    // false with errno set when a read failed or `cancel` was set.
+    // Indexes the lines from `from` to `to` of `reader` onto `lines`, and
+    // joins the fingerprint of the lines read up to `end` to `hash`; false
+    // with errno set when a read failed or `cancel` was set.
     static bool IndexLines(const FileReader& reader, std::int64_t from, std::int64_t to,
                            LineIndex& lines, std::size_t& skipped, std::int64_t& end,
-                           const std::atomic<bool>* cancel = nullptr);
+                           StretchHash& hash, const std::atomic<bool>* cancel = nullptr);
     // The same, a long stretch in parts at once.
     static bool IndexInParts(const FileReader& reader, const PartPlan& plan, std::int64_t from,
                              std::int64_t to, LineIndex& lines, std::size_t& skipped,
-                             std::int64_t& end, const std::atomic<bool>* cancel = nullptr);
+                             std::int64_t& end, StretchHash& hash,
+                             const std::atomic<bool>* cancel = nullptr);
+    // Whether the file's bytes below readUpTo_ are still the ones indexed (a
+    // program that rewrote the file in place, as editors save, moves other
+    // records under the listed offsets); sets `kept` to the fingerprint of
+    // those bytes without `split`'s lines, which a rewrite leaves. Never
+    // throws except std::bad_alloc.
+    bool ReadsAsIndexed(const Split& split, StretchHash& kept) const;
     void Reindex();
     // Of a long file, its first and last lines now and the rest on a thread;
     // false when the file is short enough to index whole.
@@ -235,6 +245,9 @@ private:
     std::shared_ptr<const FileReader> reader_ = std::make_shared<FileReader>();
     FileId fileId_;
     std::int64_t readUpTo_ = 0;
+    // The bytes below readUpTo_ as indexed; while the middle is indexed, of
+    // those from its end on.
+    StretchHash indexed_;
     std::uint64_t generation_ = 0;
     std::size_t skipped_ = 0;
     std::string saveProblem_;

@@ -11,6 +11,7 @@
 
 #include "history/HistoryStore.h"
 #include "history/LineIndex.h"
+#include "history/StretchHash.h"
 
 namespace history {
 namespace store_private {
@@ -24,16 +25,17 @@ struct IndexedLines {
     LineIndex lines;
     std::size_t skipped = 0;
     std::int64_t end = 0;
+    StretchHash hash;
     bool read = false;
     int error = 0;
     std::exception_ptr failure;
 
-    // Runs index(lines, skipped, end), which returns false with errno set
-    // when it could not read; never throws.
+    // Runs index(lines, skipped, end, hash), which returns false with errno
+    // set when it could not read; never throws.
     template <typename Index>
     void Run(const Index& index) noexcept {
         try {
-            read = index(lines, skipped, end);
+            read = index(lines, skipped, end, hash);
             if (!read) error = errno;
         } catch (...) {
             failure = std::current_exception();
@@ -48,6 +50,8 @@ struct IndexedLines {
 struct HistoryStore::Middle {
     // lines_'s row before which they go.
     std::size_t at = 0;
+    // The fingerprint of the lines before it.
+    StretchHash head;
     std::int64_t from = 0;
     std::int64_t to = 0;
     // The first rows, then what the thread indexes after them, so taking

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "HistoryFixture.h"
@@ -109,10 +110,62 @@ TEST_F(HistoryFolderTest, ALineMovedByAProgramThatDoesNotLockStopsTheDelete) {
             ASSERT_EQ(file.write(edited.data(), static_cast<qint64>(edited.size())),
                       static_cast<qint64>(edited.size()));
         }
-        EXPECT_EQ(store.Remove(Selected({c.row})), Removal::kListOnly);
-        EXPECT_EQ(store.RewriteProblem(),
-                  "cannot rewrite " + FilePath() + ": its lines are not where they were read");
+        EXPECT_EQ(store.Remove(Selected({c.row})), Removal::kListChanged);
         EXPECT_EQ(Bytes(FilePath()), edited) << "left as it is";
+        EXPECT_EQ(Listed(store), (Lines{"12 = 12", "2 = 2", "3 = 3"})) << "and listed again";
+    }
+}
+
+// Records of one length, as a day's sums are: an edit that moves whole
+// lines leaves every listed offset at a line's start, on another record.
+TEST_F(HistoryFolderTest, ARecordMovedUnderAListedOffsetStopsTheDeleteOfARowNeverShown) {
+    std::vector<std::string> records;
+    for (int i = 0; i < 200; ++i) records.push_back(LineOf(std::to_string(100 + i) + "+1", "x"));
+    const auto joined = [](const std::vector<std::string>& lines) {
+        std::string bytes;
+        for (const std::string& line : lines) bytes += line;
+        return bytes;
+    };
+    std::vector<std::string> lineAdded = records;
+    lineAdded.insert(lineAdded.begin(), LineOf("999+1", "x"));
+    std::vector<std::string> lineChanged = records;
+    lineChanged[150] = LineOf("999+1", "x");
+    history::IndexPlan endsFirst;
+    endsFirst.wholeBytes = 1024;
+    endsFirst.headBytes = 300;
+    endsFirst.tailBytes = 300;
+    struct Case {
+        int line;
+        std::string edited;  // written over the file in place, as an editor saves
+        history::IndexPlan plan;
+    };
+    const Case cases[] = {
+        {__LINE__, joined(lineAdded), {}},
+        {__LINE__, joined(lineAdded), endsFirst},
+        {__LINE__, joined(lineChanged), {}},
+        {__LINE__, joined(lineChanged), endsFirst},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Write(FilePath(), joined(records));
+        HistoryStore store(FilePath(), c.plan);
+        store.Refresh();
+        static_cast<void>(store.AwaitIndex());
+        ASSERT_EQ(store.size(), records.size());
+        {
+            QFile file(QString::fromStdString(FilePath()));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_EQ(file.write(c.edited.data(), static_cast<qint64>(c.edited.size())),
+                      static_cast<qint64>(c.edited.size()));
+        }
+        // Row 120 was never read since it was listed.
+        EXPECT_EQ(store.Remove(Selected({120})), Removal::kListChanged);
+        EXPECT_EQ(Bytes(FilePath()), c.edited) << "left as it is";
+        static_cast<void>(store.AwaitIndex());
+        EXPECT_EQ(store.size(),
+                  static_cast<std::size_t>(std::count(c.edited.begin(), c.edited.end(), '\n')))
+            << "listed again";
+        EXPECT_EQ(store.Remove(Selected({120})), Removal::kRemoved) << "the new listing deletes";
     }
 }
 
