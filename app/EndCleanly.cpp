@@ -1,7 +1,11 @@
 #include "app/EndCleanly.h"
 
 #include <QCoreApplication>
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 #if defined(Q_OS_UNIX)
@@ -21,10 +25,36 @@ std::function<void()>& BeforeExit() {
     return beforeExit;
 }
 
+// Once, however many threads come: Qt's Wayland client says its connection
+// is lost on its event thread and on the window's, each then ending the
+// process, so each waits here until the work is done.
 void RunBeforeExit() {
+    static std::mutex running;
+    const std::lock_guard<std::mutex> lock(running);
     std::function<void()> run;
     std::swap(run, BeforeExit());
     if (run) run();
+}
+
+// What handled Qt's messages before WatchForLostWayland; null for Qt's own.
+QtMessageHandler previousHandler = nullptr;
+bool watching = false;
+
+// Qt's Wayland client says this before it ends the process with _exit(1),
+// whether the compositor went away or the connection failed otherwise.
+bool SaysTheWaylandConnectionIsLost(const QString& text) {
+    return text.startsWith(QLatin1String("The Wayland connection "));
+}
+
+void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (previousHandler != nullptr) {
+        previousHandler(type, context, text);
+    } else {
+        // As Qt's own handler writes it.
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+        std::fflush(stderr);
+    }
+    if (SaysTheWaylandConnectionIsLost(text)) RunBeforeExit();
 }
 
 #if defined(Q_OS_UNIX)
@@ -70,8 +100,18 @@ EndCleanly::EndCleanly(std::function<void()> beforeExit) : signals_(std::make_un
 #endif
 }
 
+void EndCleanly::WatchForLostWayland() {
+    if (watching) return;
+    previousHandler = qInstallMessageHandler(OnMessage);
+    watching = true;
+}
+
 EndCleanly::~EndCleanly() {
     BeforeExit() = nullptr;
+    if (watching) {
+        qInstallMessageHandler(previousHandler);
+        watching = false;
+    }
 #if defined(Q_OS_UNIX)
     if (signals_->notifier == nullptr) return;
     for (const int number : kEndingSignals) std::signal(number, SIG_DFL);

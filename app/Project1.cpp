@@ -66,10 +66,13 @@ int main(int argc, char* argv[]) {
     }
     // A logout's SIGTERM or SIGHUP, or a display gone, still saves the
     // history's waiting records.
-    const EndCleanly ending([&form] { form.SaveWaitingHistory(); });
+    EndCleanly ending([&form] { form.SaveWaitingHistory(); });
     StartIdleWork(form);
     // The first paint still starts threads, which too little memory denies.
-    WhenPaintedAndIdle(form, EndStartUp);
+    WhenPaintedAndIdle(form, [&ending] {
+        EndStartUp();
+        ending.WatchForLostWayland();
+    });
     const int status = QApplication::exec();
     // Held back still when the window closed before it painted.
     EndStartUp();

@@ -8,9 +8,12 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -70,6 +73,36 @@ TEST(EndCleanly, ExitRunsWhatMustBeDoneBeforeButNotOnceTheMainBlockEnded) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
         EXPECT_EQ(said, c.said);
     }
+}
+
+// Qt's Wayland client says its connection broke on its event thread and on
+// the window's, and each then ends the process with _exit(): the work runs
+// once, and neither thread goes on until it is done. Other words run nothing.
+TEST(EndCleanly, TheLostWaylandConnectionsWordsRunWhatMustBeDoneOnceWhileBothThreadsWait) {
+    std::atomic<int> runs{0};
+    std::atomic<bool> done{false};
+    std::atomic<int> wentOnBeforeDone{0};
+    {
+        EndCleanly ending([&] {
+            ++runs;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            done = true;
+        });
+        ending.WatchForLostWayland();
+        qWarning("The window could not be raised");
+        EXPECT_EQ(runs, 0) << "other words run nothing";
+        const auto say = [&] {
+            qWarning("The Wayland connection broke. Did the Wayland compositor die?");
+            if (!done) ++wentOnBeforeDone;
+        };
+        std::thread events(say);
+        say();
+        events.join();
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(wentOnBeforeDone, 0) << "a thread went on to _exit() while the work still ran";
+    qWarning("The Wayland connection broke. Did the Wayland compositor die?");
+    EXPECT_EQ(runs, 1) << "once the object is gone, nothing runs";
 }
 
 }  // namespace

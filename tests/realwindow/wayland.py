@@ -4,6 +4,7 @@ protocol shows the window's app id and title as the compositor received
 them; keys typed into weston's window reach the calculator through weston's
 keyboard, and the result is read back through AT-SPI."""
 
+import fcntl
 import os
 import re
 import subprocess
@@ -25,6 +26,28 @@ def requests(name):
             return re.findall(r"xdg_toplevel@\d+\." + name + r'\("(.*)"\)', log.read())
     except FileNotFoundError:
         return []
+
+
+def compositor_gone_saves_the_waiting_record(output, app, weston, calculator):
+    """A record waiting for another calculator's lock is saved when the
+    compositor goes away (a session ending), as when the X display does."""
+    history = os.path.join(os.environ["XDG_DATA_HOME"], "calculator", "history.txt")
+    with open(history, "a", encoding="utf-8") as held:
+        fcntl.flock(held, fcntl.LOCK_EX)
+        e2e.type_keys(output, "C2+2=", app)
+        e2e.expect_field(app, "運算值", "4", "2+2= shows 4 while the history's lock is held")
+    # The lock is free, and the record still waits for the next save.
+    weston.kill()
+    weston.wait(timeout=30)
+    try:
+        status = calculator.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        e2e.check(False, "the calculator ends within 30 s of the compositor")
+        return
+    with open(history, encoding="utf-8") as saved:
+        text = saved.read()
+    e2e.check("\t2+2\t" in text,
+              f"the record that waited for the lock is saved (status {status}): {text!r}")
 
 
 def main():
@@ -75,6 +98,7 @@ def main():
         e2e.type_keys(output, "7*6=", app)
         e2e.expect_field(app, "請輸入算式", "7*6", "typed into weston, the entry shows 7*6")
         e2e.expect_field(app, "運算值", "42", "typed into weston, 7*6= shows 42")
+        compositor_gone_saves_the_waiting_record(output, app, weston, processes[-1])
     finally:
         for process in reversed(processes):
             process.terminate()
@@ -82,7 +106,8 @@ def main():
             process.wait(timeout=30)
     if e2e.FAILURES:
         raise SystemExit(f"FAIL: {len(e2e.FAILURES)} check(s) failed")
-    print("PASS: a Wayland window with its app id and title, typed into through weston")
+    print("PASS: a Wayland window with its app id and title, typed into through weston; "
+          "the record waiting for the lock saved when weston went away")
 
 
 if __name__ == "__main__":
