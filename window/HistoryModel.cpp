@@ -34,6 +34,32 @@ QString Spelled(const std::string& text, bool cut) {
 
 }  // namespace
 
+QModelIndexList HistoryModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                    int hits, Qt::MatchFlags flags) const {
+    const Qt::MatchFlags kind = flags & Qt::MatchTypeMask;
+    const bool typeAhead =
+        kind == Qt::MatchStartsWith || kind == Qt::MatchContains || kind == Qt::MatchFixedString;
+    if (rowCount() <= kTypeAheadRows || hits != 1 || !typeAhead || !start.isValid()) {
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    }
+    const QString text = value.toString();
+    const Qt::CaseSensitivity cases =
+        flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int looked = 0; looked < kTypeAheadRows; ++looked) {
+        int row = start.row() + looked;
+        if (row >= rowCount()) {
+            if (!flags.testFlag(Qt::MatchWrap)) break;
+            row -= rowCount();
+        }
+        const QString shown = data(index(row), role).toString();
+        const bool found = kind == Qt::MatchStartsWith ? shown.startsWith(text, cases)
+                           : kind == Qt::MatchContains ? shown.contains(text, cases)
+                                                       : shown.compare(text, cases) == 0;
+        if (found) return {index(row)};
+    }
+    return {};
+}
+
 bool HistoryModel::StillShown(const std::vector<history::HistoryStore::RowRange>& ranges) const {
     for (const auto& [row, shown] : cache) {
         const bool selected = std::any_of(ranges.begin(), ranges.end(), [row = row](const auto& r) {

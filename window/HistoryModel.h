@@ -65,6 +65,15 @@ public:
         }
     }
 
+    // Qt's type-ahead (a character typed in the list) asks for the next row
+    // starting with what was typed, and each row is read from the file: so
+    // that a key costs a bounded time however long the history, a search
+    // from one row looks at kTypeAheadRows rows at most. Other searches are
+    // Qt's own.
+    static constexpr int kTypeAheadRows = 10000;
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override;
+
     // Follows the store after it changed: rows added at the end are
     // inserted, anything else lays the list out again.
     void Sync() {

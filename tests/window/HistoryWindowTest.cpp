@@ -19,6 +19,7 @@
 #include "FormFixture.h"
 #include "history/HistoryStore.h"
 #include "history/RecordFormat.h"
+#include "window/HistoryModel.h"
 
 namespace {
 
@@ -425,6 +426,50 @@ TEST_F(HistoryTest, ADeleteAfterAnotherProgramRewroteTheFileInPlaceDeletesNothin
     Key(Qt::Key_Delete);
     EXPECT_EQ(Lines(), (QStringList{"2+1 = 3", "4+1 = 5"})) << "a fresh listing deletes again";
     EXPECT_EQ(FileLines(), (QStringList{edited[0], edited[2]}));
+}
+
+// A character typed in the list moves to the next row starting with it, as
+// in any list, but a long history is not read whole for it: a search looks
+// so far and no further, and a key in a million rows costs what one in ten
+// thousand does.
+TEST_F(HistoryTest, TypeAheadInALongHistoryLooksOnlySoFar) {
+    constexpr int kLooked = HistoryModel::kTypeAheadRows;
+    const int records = kLooked + 50;
+    std::string bytes;
+    for (int row = 0; row < records; ++row) {
+        const char* entry = row == 20 ? "7" : row == records - 1 ? "8" : "1";
+        bytes += history::FormatLine(
+            {"2026-12-22T18:50:02+08:00", entry, std::string(entry) + ",", false, entry});
+    }
+    {
+        QFile file(QString::fromStdString(HistoryPath()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    OpenHistory();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List()->model()->rowCount() == records; }));
+    struct Case {
+        int line;
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const Case cases[] = {
+        {__LINE__, 0, Qt::Key_7, 20},
+        // The last row lies beyond what a search from row 0 looks at.
+        {__LINE__, 0, Qt::Key_8, 0},
+        {__LINE__, 100, Qt::Key_8, records - 1},
+        // From past it, a search wraps round to the first rows.
+        {__LINE__, records - 10, Qt::Key_7, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        // A new search, not the last one's text and this key together.
+        List()->keyboardSearch(QString());
+        List()->setCurrentIndex(List()->model()->index(c.from, 0));
+        Key(c.key);
+        EXPECT_EQ(List()->currentIndex().row(), c.to);
+    }
 }
 
 TEST_F(HistoryTest, ALongHistoryOpensOnItsNewestAndListsTheRestOnceIndexed) {
