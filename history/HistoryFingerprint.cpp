@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <exception>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,12 +15,6 @@ namespace history {
 namespace {
 
 using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
-
-#if defined(_WIN32)
-constexpr bool kConcurrentReads = false;
-#else
-constexpr bool kConcurrentReads = true;
-#endif
 
 // The fingerprints of the bytes from `from` to `to`: all of them, and those
 // outside `drops` (ordered, not overlapping).
@@ -93,18 +85,17 @@ bool HistoryStore::ReadsAsIndexed(const Split& split, StretchHash& kept) const {
                        before == '\n') {
                     --next;
                 }
-                drops.emplace_back(lines_[row], next);
+                // Rows one after another are one range.
+                if (!drops.empty() && drops.back().second == lines_[row]) {
+                    drops.back().second = next;
+                } else {
+                    drops.emplace_back(lines_[row], next);
+                }
             }
         }
     }
     // In parts at once, each on a thread, as the index was read.
-    const std::int64_t threads =
-        plan_.parts.most != 0
-            ? std::int64_t{plan_.parts.most}
-            : std::int64_t{std::clamp(std::thread::hardware_concurrency(), 3U, 17U) - 1};
-    const std::int64_t parts =
-        kConcurrentReads ? std::clamp(readUpTo_ / plan_.parts.leastBytes, std::int64_t{1}, threads)
-                         : std::int64_t{1};
+    const std::int64_t parts = store_private::PartsFor(plan_.parts, readUpTo_);
     std::vector<Fingerprints> done(static_cast<std::size_t>(parts));
     const auto run = [&](std::size_t part) noexcept {
         const auto at = [&](std::size_t cut) {
@@ -116,17 +107,7 @@ bool HistoryStore::ReadsAsIndexed(const Split& split, StretchHash& kept) const {
             done[part].failure = std::current_exception();
         }
     };
-    std::vector<std::thread> workers;
-    for (std::size_t part = 1; part < done.size(); ++part) {
-        try {
-            workers.emplace_back(run, part);
-        } catch (const std::system_error&) {
-            // No thread to be had: this one reads the part.
-            run(part);
-        }
-    }
-    run(0);
-    for (std::thread& worker : workers) worker.join();
+    store_private::RunInParts(done.size(), run);
     StretchHash now;
     for (const Fingerprints& part : done) {
         if (part.failure) std::rethrow_exception(part.failure);

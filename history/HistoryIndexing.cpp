@@ -23,15 +23,6 @@ namespace {
 // A guess at the lines of a file, to size the index once: records are
 // rarely shorter.
 constexpr std::int64_t kTypicalLineBytes = 48;
-// A long file is indexed in parts on several threads; Qt's file stands in
-// for pread elsewhere and reads one at a time.
-constexpr unsigned kMostThreads = 16;
-#if defined(_WIN32)
-constexpr bool kConcurrentReads = false;
-#else
-constexpr bool kConcurrentReads = true;
-#endif
-
 // What a failed read of the file at `path` says.
 std::string CannotRead(const std::string& path, int error) {
     return "cannot read " + path + ": " + std::strerror(error);
@@ -82,6 +73,42 @@ std::int64_t LastLineStart(const FileReader& reader, std::int64_t size) {
 
 }  // namespace
 
+namespace store_private {
+
+std::int64_t PartsFor(const PartPlan& plan, std::int64_t bytes) {
+    // A long file is read in parts on several threads; Qt's file stands in
+    // for pread elsewhere and reads one at a time.
+#if defined(_WIN32)
+    static_cast<void>(plan);
+    static_cast<void>(bytes);
+    return 1;
+#else
+    constexpr unsigned kMostThreads = 16;
+    // Every core but the one the window needs to keep answering, and two
+    // where there are no more.
+    const auto threads = static_cast<std::int64_t>(
+        plan.most != 0 ? plan.most
+                       : std::clamp(std::thread::hardware_concurrency(), 3U, kMostThreads + 1) - 1);
+    return std::clamp<std::int64_t>(bytes / std::max<std::int64_t>(plan.leastBytes, 1), 1, threads);
+#endif
+}
+
+void RunInParts(std::size_t parts, const std::function<void(std::size_t)>& run) {
+    std::vector<std::thread> workers;
+    for (std::size_t part = 1; part < parts; ++part) {
+        try {
+            workers.emplace_back(run, part);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one runs the part.
+            run(part);
+        }
+    }
+    if (parts != 0) run(0);
+    for (std::thread& worker : workers) worker.join();
+}
+
+}  // namespace store_private
+
 bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, std::int64_t to,
                               LineIndex& lines, std::size_t& skipped, std::int64_t& end,
                               StretchHash& hash, const std::atomic<bool>* cancel) {
@@ -119,15 +146,8 @@ bool HistoryStore::IndexInParts(const FileReader& reader, const PartPlan& plan, 
                                 std::int64_t to, LineIndex& lines, std::size_t& skipped,
                                 std::int64_t& end, StretchHash& hash,
                                 const std::atomic<bool>* cancel) {
-    // Every core but the one the window needs to keep answering, and two
-    // where there are no more.
-    const auto threads = static_cast<std::int64_t>(
-        plan.most != 0 ? plan.most
-                       : std::clamp(std::thread::hardware_concurrency(), 3U, kMostThreads + 1) - 1);
     const std::int64_t size = to - from;
-    const std::int64_t parts =
-        kConcurrentReads ? std::min(threads, size / std::max<std::int64_t>(plan.leastBytes, 1))
-                         : std::int64_t{1};
+    const std::int64_t parts = store_private::PartsFor(plan, size);
     if (parts <= 1) return IndexLines(reader, from, to, lines, skipped, end, hash, cancel);
     // Each part starts at a line's start, so each holds whole lines but the
     // last, which may end torn.
@@ -151,17 +171,7 @@ bool HistoryStore::IndexInParts(const FileReader& reader, const PartPlan& plan, 
                                   cancel);
             });
     };
-    std::vector<std::thread> workers;
-    for (std::size_t part = 1; part < done.size(); ++part) {
-        try {
-            workers.emplace_back(run, part);
-        } catch (const std::system_error&) {
-            // No thread to be had: this one reads the part.
-            run(part);
-        }
-    }
-    run(0);
-    for (std::thread& worker : workers) worker.join();
+    store_private::RunInParts(done.size(), run);
     std::size_t total = 0;
     for (const IndexedLines& part : done) {
         if (part.failure) std::rethrow_exception(part.failure);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,16 @@ namespace store_private {
 
 constexpr std::size_t kFirstReadBytes = 4096;
 constexpr std::size_t kLongReadBytes = std::size_t{1} << 20;
+
+// How many parts at once a stretch of `bytes` is read in under `plan`: at
+// most one for each core the window can spare, each at least
+// plan.leastBytes long; 1 where the file is read in one place at a time.
+std::int64_t PartsFor(const PartPlan& plan, std::int64_t bytes);
+
+// Runs run(0) … run(parts - 1), each but the first on a thread of its own
+// (on this one where no thread is to be had), and returns once all ended.
+// `run` must not throw.
+void RunInParts(std::size_t parts, const std::function<void(std::size_t)>& run);
 
 // Lines a thread indexed, and how the reading ended: a failed read's errno,
 // or what it threw, handed over to the thread that takes the lines in.
