@@ -1,114 +1,97 @@
 #include <algorithm>
+#include <cerrno>
 #include <exception>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "history/HistoryStore.h"
 #include "history/HistoryStorePrivate.h"
 
-// Whether the file still holds the bytes the store indexed: what a program
+// Whether the file still holds the lines the store indexed: what a program
 // that rewrote it in place changed, told before a Delete drops lines by
 // their offsets.
 namespace history {
 
 namespace {
 
-using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
-
-// The fingerprints of the bytes from `from` to `to`: all of them, and those
-// outside `drops` (ordered, not overlapping).
+// The fingerprints of the lines of one part: all of them, and those a
+// rewrite keeps.
 struct Fingerprints {
-    StretchHash all;
-    StretchHash kept;
-    bool read = true;
+    LinesHash all;
+    LinesHash kept;
+    bool read = false;
     // What a thread's part threw, rethrown by the thread that joins them.
     std::exception_ptr failure;
 };
 
-Fingerprints FingerprintsOf(const FileReader& reader, std::int64_t from, std::int64_t to,
-                            const Ranges& drops) {
-    Fingerprints found;
-    std::string block(store_private::kLongReadBytes, '\0');
-    auto drop =
-        std::lower_bound(drops.begin(), drops.end(), from,
-                         [](const auto& range, std::int64_t at) { return range.second <= at; });
-    for (std::int64_t at = from; at < to;) {
-        const std::int64_t got = reader.ReadAt(
-            at, block.data(), std::min(static_cast<std::int64_t>(block.size()), to - at));
-        if (got <= 0) {
-            found.read = false;
-            return found;
-        }
-        const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
-        found.all.Add(bytes);
-        // What of the block lies outside the drops.
-        for (std::int64_t piece = at; piece < at + got;) {
-            while (drop != drops.end() && drop->second <= piece) ++drop;
-            const std::int64_t keptEnd =
-                drop == drops.end() ? at + got : std::min(drop->first, at + got);
-            if (piece < keptEnd) {
-                found.kept.Add(bytes.substr(static_cast<std::size_t>(piece - at),
-                                            static_cast<std::size_t>(keptEnd - piece)));
-                piece = keptEnd;
-            } else {
-                piece = std::min(drop->second, at + got);
-            }
-        }
-        at += got;
-    }
-    return found;
-}
-
 }  // namespace
 
-bool HistoryStore::ReadsAsIndexed(const Split& split, StretchHash& kept) const {
-    kept = StretchHash();
+bool HistoryStore::ReadsAsIndexed(const Split& split, LinesHash& kept) const {
+    kept = LinesHash();
     // A file holding lines that are no record is never rewritten: the
     // rewrite says so, whatever the file holds now.
     if (skipped_ != 0) return true;
-    // The lines a rewrite leaves out: each selected row's line whole, in
-    // order. Lines that are no row (empty ones) lie between them only where
-    // the rewrite copies stretches, which drops them with their range.
-    Ranges drops;
-    if (CanCopyStretches(split)) {
-        for (const auto& [first, end] : split.lines) {
-            drops.emplace_back(lines_[first], end < lines_.size() ? lines_[end] : readUpTo_);
+    // Which lines a rewrite leaves out: all within the rows' ranges when it
+    // copies the stretches between them, else each listed row's own line
+    // (an empty line among them stays).
+    const bool byRange = CanCopyStretches(split);
+    const auto rangeEnd = [this](std::size_t end) {
+        return end < lines_.size() ? lines_[end] : readUpTo_;
+    };
+    // The first row starting at or after `at`.
+    const auto rowAt = [this](std::int64_t at) {
+        std::size_t low = 0;
+        std::size_t high = lines_.size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            (lines_[middle] < at ? low = middle + 1 : high = middle);
         }
-    } else {
-        for (const auto& [first, end] : split.lines) {
-            for (std::size_t row = first; row < end; ++row) {
-                std::int64_t next = row + 1 < lines_.size() ? lines_[row + 1] : readUpTo_;
-                // An empty line before the next row stays.
-                char before = '\n';
-                while (next - 1 > lines_[row] && reader_->ReadAt(next - 2, &before, 1) == 1 &&
-                       before == '\n') {
-                    --next;
-                }
-                // Rows one after another are one range.
-                if (!drops.empty() && drops.back().second == lines_[row]) {
-                    drops.back().second = next;
-                } else {
-                    drops.emplace_back(lines_[row], next);
-                }
+        return low;
+    };
+    const auto fingerprint = [&](std::int64_t from, std::int64_t to) {
+        Fingerprints found;
+        auto range = split.lines.begin();
+        std::size_t row = rowAt(from);
+        const auto dropped = [&](std::int64_t start) {
+            if (byRange) {
+                while (range != split.lines.end() && rangeEnd(range->second) <= start) ++range;
+                return range != split.lines.end() && start >= lines_[range->first];
             }
-        }
-    }
-    // In parts at once, each on a thread, as the index was read.
-    const std::int64_t parts = store_private::PartsFor(plan_.parts, readUpTo_);
-    std::vector<Fingerprints> done(static_cast<std::size_t>(parts));
-    const auto run = [&](std::size_t part) noexcept {
-        const auto at = [&](std::size_t cut) {
-            return readUpTo_ * static_cast<std::int64_t>(cut) / parts;
+            while (row < lines_.size() && lines_[row] < start) ++row;
+            return row < lines_.size() && lines_[row] == start && Dropped(split, row);
         };
+        const ReadBlock read = [this](std::int64_t at, char* into, std::int64_t size) {
+            return reader_->ReadAt(at, into, size);
+        };
+        found.read = ForEachLine(
+            read, from, to, kMaxLineBytes,
+            [&](std::int64_t start, std::int64_t, std::string_view text, LineKind kind) {
+                // As the index reads them.
+                if (kind == LineKind::kTorn) return;
+                found.all.AddLine(text);
+                if (!dropped(start)) found.kept.AddLine(text);
+            });
+        return found;
+    };
+    // In parts at once, each starting at a line's start, as the index was read.
+    const auto parts = static_cast<std::size_t>(store_private::PartsFor(plan_.parts, readUpTo_));
+    std::vector<std::int64_t> starts{0};
+    for (std::size_t part = 1; part < parts; ++part) {
+        const std::int64_t at = store_private::NextLineStart(
+            *reader_,
+            readUpTo_ * static_cast<std::int64_t>(part) / static_cast<std::int64_t>(parts),
+            readUpTo_);
+        if (at > starts.back() && at < readUpTo_) starts.push_back(at);
+    }
+    starts.push_back(readUpTo_);
+    std::vector<Fingerprints> done(starts.size() - 1);
+    store_private::RunInParts(done.size(), [&](std::size_t part) noexcept {
         try {
-            done[part] = FingerprintsOf(*reader_, at(part), at(part + 1), drops);
+            done[part] = fingerprint(starts[part], starts[part + 1]);
         } catch (...) {
             done[part].failure = std::current_exception();
         }
-    };
-    store_private::RunInParts(done.size(), run);
-    StretchHash now;
+    });
+    LinesHash now;
     for (const Fingerprints& part : done) {
         if (part.failure) std::rethrow_exception(part.failure);
         if (!part.read) return false;

@@ -17,6 +17,7 @@ namespace history {
 
 using store_private::IndexedLines;
 using store_private::kFirstReadBytes;
+using store_private::NextLineStart;
 
 namespace {
 
@@ -39,21 +40,6 @@ ReadBlock ReadOf(const FileReader& reader, const std::atomic<bool>* cancel) {
     };
 }
 
-// Where the first line starting at or after `at` starts; `size` when none does.
-std::int64_t NextLineStart(const FileReader& reader, std::int64_t at, std::int64_t size) {
-    std::array<char, kFirstReadBytes> block;
-    for (at = std::max<std::int64_t>(at - 1, 0); at < size;) {
-        const std::int64_t got =
-            reader.ReadAt(at, block.data(), static_cast<std::int64_t>(block.size()));
-        if (got <= 0) return size;
-        if (const void* found = std::memchr(block.data(), '\n', static_cast<std::size_t>(got))) {
-            return at + (static_cast<const char*>(found) - block.data()) + 1;
-        }
-        at += got;
-    }
-    return size;
-}
-
 // Where the last line before `size` starts: after the last "\n" before the
 // one that ends it.
 std::int64_t LastLineStart(const FileReader& reader, std::int64_t size) {
@@ -74,6 +60,20 @@ std::int64_t LastLineStart(const FileReader& reader, std::int64_t size) {
 }  // namespace
 
 namespace store_private {
+
+std::int64_t NextLineStart(const FileReader& reader, std::int64_t at, std::int64_t size) {
+    std::array<char, kFirstReadBytes> block;
+    for (at = std::max<std::int64_t>(at - 1, 0); at < size;) {
+        const std::int64_t got =
+            reader.ReadAt(at, block.data(), static_cast<std::int64_t>(block.size()));
+        if (got <= 0) return size;
+        if (const void* found = std::memchr(block.data(), '\n', static_cast<std::size_t>(got))) {
+            return at + (static_cast<const char*>(found) - block.data()) + 1;
+        }
+        at += got;
+    }
+    return size;
+}
 
 std::int64_t PartsFor(const PartPlan& plan, std::int64_t bytes) {
     // A long file is read in parts on several threads; Qt's file stands in
@@ -111,14 +111,14 @@ void RunInParts(std::size_t parts, const std::function<void(std::size_t)>& run) 
 
 bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, std::int64_t to,
                               LineIndex& lines, std::size_t& skipped, std::int64_t& end,
-                              StretchHash& hash, const std::atomic<bool>* cancel) {
+                              LinesHash& hash, const std::atomic<bool>* cancel) {
     // Counted in this thread's own variables and handed back once: the
     // parts' results sit side by side, and writing them on every line would
     // have the threads fight over one cache line.
     LineIndex found = std::move(lines);
     std::size_t unread = skipped;
     std::int64_t last = from;
-    StretchHash read;
+    LinesHash read;
     const bool whole = ForEachLine(
         ReadOf(reader, cancel), from, to, kMaxLineBytes,
         [&](std::int64_t start, std::int64_t length, std::string_view text, LineKind kind) {
@@ -144,7 +144,7 @@ bool HistoryStore::IndexLines(const FileReader& reader, std::int64_t from, std::
 
 bool HistoryStore::IndexInParts(const FileReader& reader, const PartPlan& plan, std::int64_t from,
                                 std::int64_t to, LineIndex& lines, std::size_t& skipped,
-                                std::int64_t& end, StretchHash& hash,
+                                std::int64_t& end, LinesHash& hash,
                                 const std::atomic<bool>* cancel) {
     const std::int64_t size = to - from;
     const std::int64_t parts = store_private::PartsFor(plan, size);
@@ -166,7 +166,7 @@ bool HistoryStore::IndexInParts(const FileReader& reader, const PartPlan& plan, 
     }
     const auto run = [&](std::size_t part) {
         done[part].Run(
-            [&](LineIndex& found, std::size_t& unread, std::int64_t& last, StretchHash& read) {
+            [&](LineIndex& found, std::size_t& unread, std::int64_t& last, LinesHash& read) {
                 return IndexLines(reader, starts[part], starts[part + 1], found, unread, last, read,
                                   cancel);
             });
@@ -205,7 +205,7 @@ void HistoryStore::Reindex() {
     lines.reserve(static_cast<std::size_t>(size / kTypicalLineBytes));
     std::size_t skipped = 0;
     std::int64_t end = 0;
-    StretchHash hash;
+    LinesHash hash;
     if (!IndexInParts(*reader, plan_.parts, 0, size, lines, skipped, end, hash)) {
         readProblem_ = CannotRead(path_, errno);
         return;
@@ -235,7 +235,7 @@ bool HistoryStore::IndexEndsFirst(const std::shared_ptr<const FileReader>& reade
     LineIndex lines;
     std::size_t skipped = 0;
     std::int64_t end = 0;
-    StretchHash tail;
+    LinesHash tail;
     if (!IndexLines(*reader, 0, headEnd, middle->indexed.lines, skipped, end, middle->head) ||
         !IndexLines(*reader, tailStart, size, lines, skipped, end, tail)) {
         readProblem_ = CannotRead(path_, errno);
@@ -253,7 +253,7 @@ bool HistoryStore::IndexEndsFirst(const std::shared_ptr<const FileReader>& reade
     Middle* running = middle.get();
     const auto index = [running, reader, starts = plan_.middleStarts, parts = plan_.parts] {
         running->indexed.Run(
-            [&](LineIndex& found, std::size_t& unread, std::int64_t& last, StretchHash& read) {
+            [&](LineIndex& found, std::size_t& unread, std::int64_t& last, LinesHash& read) {
                 if (starts) starts();
                 return IndexInParts(*reader, parts, running->from, running->to, found, unread, last,
                                     read, &running->cancel);
@@ -313,7 +313,7 @@ HistoryStore::Inserted HistoryStore::TakeMiddle() {
     skipped_ += middle->indexed.skipped;
     // The bytes below readUpTo_ now are the head's, the middle's, and those
     // from the tail on.
-    StretchHash whole = middle->head;
+    LinesHash whole = middle->head;
     whole.Join(middle->indexed.hash);
     whole.Join(indexed_);
     indexed_ = whole;
@@ -338,7 +338,7 @@ void HistoryStore::Refresh() {
             const std::size_t had = lines_.size();
             std::size_t skipped = skipped_;
             std::int64_t end = 0;
-            StretchHash hash = indexed_;
+            LinesHash hash = indexed_;
             bool read = false;
             try {
                 read = IndexLines(now, readUpTo_, now.Size(), lines_, skipped, end, hash);

@@ -96,7 +96,7 @@ void HistoryStore::Add(const Record& record) {
             if (!savedWaiting && appended.id == fileId_ && appended.offset == readUpTo_) {
                 lines_.push_back(appended.offset);
                 readUpTo_ += static_cast<std::int64_t>(line.size());
-                indexed_.Add(line);
+                indexed_.AddLine(std::string_view(line).substr(0, line.size() - 1));
             } else {
                 // Others appended or rewrote meanwhile, or rows that waited
                 // went in first: the file's lines first.
@@ -184,7 +184,7 @@ HistoryStore::Removal HistoryStore::Rewrite(const Split& split, const Progress& 
     }
     // Rewritten in place since (an editor), the file holds other records at
     // the listed offsets: the rows would name lines the user never saw.
-    StretchHash keptBytes;
+    LinesHash keptBytes;
     if (!ReadsAsIndexed(split, keptBytes)) {
         Reindex();
         return Removal::kListChanged;

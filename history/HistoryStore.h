@@ -11,8 +11,8 @@
 
 #include "history/HistoryFile.h"
 #include "history/LineIndex.h"
+#include "history/LinesHash.h"
 #include "history/RecordFormat.h"
-#include "history/StretchHash.h"
 
 // The records a history window lists, oldest first, and the file behind
 // them. A record in the file is known by where its line starts in that file
@@ -195,18 +195,18 @@ private:
     // with errno set when a read failed or `cancel` was set.
     static bool IndexLines(const FileReader& reader, std::int64_t from, std::int64_t to,
                            LineIndex& lines, std::size_t& skipped, std::int64_t& end,
-                           StretchHash& hash, const std::atomic<bool>* cancel = nullptr);
+                           LinesHash& hash, const std::atomic<bool>* cancel = nullptr);
     // The same, a long stretch in parts at once.
     static bool IndexInParts(const FileReader& reader, const PartPlan& plan, std::int64_t from,
                              std::int64_t to, LineIndex& lines, std::size_t& skipped,
-                             std::int64_t& end, StretchHash& hash,
+                             std::int64_t& end, LinesHash& hash,
                              const std::atomic<bool>* cancel = nullptr);
     // Whether the file's bytes below readUpTo_ are still the ones indexed (a
     // program that rewrote the file in place, as editors save, moves other
     // records under the listed offsets); sets `kept` to the fingerprint of
     // those bytes without `split`'s lines, which a rewrite leaves. Never
     // throws except std::bad_alloc.
-    bool ReadsAsIndexed(const Split& split, StretchHash& kept) const;
+    bool ReadsAsIndexed(const Split& split, LinesHash& kept) const;
     void Reindex();
     // Of a long file, its first and last lines now and the rest on a thread;
     // false when the file is short enough to index whole.
@@ -247,7 +247,7 @@ private:
     std::int64_t readUpTo_ = 0;
     // The bytes below readUpTo_ as indexed; while the middle is indexed, of
     // those from its end on.
-    StretchHash indexed_;
+    LinesHash indexed_;
     std::uint64_t generation_ = 0;
     std::size_t skipped_ = 0;
     std::string saveProblem_;

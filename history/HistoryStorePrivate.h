@@ -12,13 +12,17 @@
 
 #include "history/HistoryStore.h"
 #include "history/LineIndex.h"
-#include "history/StretchHash.h"
+#include "history/LinesHash.h"
 
 namespace history {
 namespace store_private {
 
 constexpr std::size_t kFirstReadBytes = 4096;
 constexpr std::size_t kLongReadBytes = std::size_t{1} << 20;
+
+// Where the first line of `reader` starting at or after `at` starts; `size`
+// when none does.
+std::int64_t NextLineStart(const FileReader& reader, std::int64_t at, std::int64_t size);
 
 // How many parts at once a stretch of `bytes` is read in under `plan`: at
 // most one for each core the window can spare, each at least
@@ -36,7 +40,7 @@ struct IndexedLines {
     LineIndex lines;
     std::size_t skipped = 0;
     std::int64_t end = 0;
-    StretchHash hash;
+    LinesHash hash;
     bool read = false;
     int error = 0;
     std::exception_ptr failure;
@@ -62,7 +66,7 @@ struct HistoryStore::Middle {
     // lines_'s row before which they go.
     std::size_t at = 0;
     // The fingerprint of the lines before it.
-    StretchHash head;
+    LinesHash head;
     std::int64_t from = 0;
     std::int64_t to = 0;
     // The first rows, then what the thread indexes after them, so taking
