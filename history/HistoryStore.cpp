@@ -184,8 +184,8 @@ HistoryStore::Removal HistoryStore::Rewrite(const Split& split, const Progress& 
     }
     // Rewritten in place since (an editor), the file holds other records at
     // the listed offsets: the rows would name lines the user never saw.
-    LinesHash keptBytes;
-    if (!ReadsAsIndexed(split, keptBytes)) {
+    LinesHash keptLines;
+    if (!ReadsAsIndexed(split, keptLines)) {
         Reindex();
         return Removal::kListChanged;
     }
@@ -242,7 +242,7 @@ HistoryStore::Removal HistoryStore::Rewrite(const Split& split, const Progress& 
     lines_ = std::move(kept);
     fileId_ = outcome.id;
     readUpTo_ -= shift;
-    indexed_ = keptBytes;
+    indexed_ = keptLines;
     reader_ = std::make_shared<FileReader>();
     // What others appended meanwhile, and the new file to read rows from.
     Refresh();

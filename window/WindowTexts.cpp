@@ -151,7 +151,7 @@ QString HistoryRewriteProblemNotice(const QString& problem) {
 
 QString HistoryListedAgainNotice() {
     return QStringLiteral(
-        "另一個計算機在這段期間改動了紀錄檔，清單已重新讀取，沒有刪除任何紀錄；請再選一次。");
+        "另一個程式在這段期間改動了紀錄檔，清單已重新讀取，沒有刪除任何紀錄；請再選一次。");
 }
 
 QString HistoryRewritingText() { return QStringLiteral("正在改寫歷史紀錄檔…"); }

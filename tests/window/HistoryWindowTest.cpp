@@ -387,7 +387,7 @@ TEST_F(HistoryTest, ADeleteAfterAnotherCalculatorRewroteTheFileDeletesNothingAnd
     EXPECT_TRUE(HistoryWindow()
                     ->findChild<QLabel*>(QStringLiteral("HistoryNotice"))
                     ->text()
-                    .contains(QStringLiteral("另一個計算機")));
+                    .contains(QStringLiteral("另一個程式")));
     Select({1});
     Key(Qt::Key_Delete);
     EXPECT_EQ(Lines(), QStringList{"2 = 2"}) << "a fresh listing deletes again";
@@ -421,7 +421,7 @@ TEST_F(HistoryTest, ADeleteAfterAnotherProgramRewroteTheFileInPlaceDeletesNothin
     EXPECT_TRUE(HistoryWindow()
                     ->findChild<QLabel*>(QStringLiteral("HistoryNotice"))
                     ->text()
-                    .contains(QStringLiteral("另一個計算機")));
+                    .contains(QStringLiteral("另一個程式")));
     Select({1});
     Key(Qt::Key_Delete);
     EXPECT_EQ(Lines(), (QStringList{"2+1 = 3", "4+1 = 5"})) << "a fresh listing deletes again";

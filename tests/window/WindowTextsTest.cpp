@@ -161,7 +161,7 @@ TEST(SettingsAndHistoryTexts, ReadAsWritten) {
         {__LINE__, HistoryRewriteProblemNotice(QStringLiteral("x")),
          "刪除的紀錄只從這個視窗移除：x。"},
         {__LINE__, HistoryListedAgainNotice(),
-         "另一個計算機在這段期間改動了紀錄檔，清單已重新讀取，沒有刪除任何紀錄；請再選一次。"},
+         "另一個程式在這段期間改動了紀錄檔，清單已重新讀取，沒有刪除任何紀錄；請再選一次。"},
         {__LINE__, HistoryRecordTip(QStringLiteral("1 2 +"), QStringLiteral("2027-01-03 12:00")),
          "後序表示法：1 2 +\n時間：2027-01-03 12:00"},
         {__LINE__, ExportHistoryTitleText(), "匯出歷史紀錄"},
