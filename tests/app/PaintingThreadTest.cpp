@@ -68,6 +68,11 @@ TEST(PaintingThreadTest, ATallFillEndsWhenNoThreadCanStart) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit an address-space limit";
 #endif
+    {
+        const TightAddressSpace tight;
+        // An emulator such as qemu-user keeps the limit to itself.
+        if (ThreadStarts()) GTEST_SKIP() << "the address-space limit is not in force here";
+    }
     KeepOnePaintingThread();
     QImage image(64, 4096, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -81,9 +86,7 @@ TEST(PaintingThreadTest, ATallFillEndsWhenNoThreadCanStart) {
     });
     {
         const TightAddressSpace tight;
-        const bool threadStarts = ThreadStarts();
         Fill(image, QColor(0, 0, 255, 128));
-        EXPECT_FALSE(threadStarts) << "the limit must leave no room for a new thread";
     }
     painted.set_value();
     watchdog.join();
