@@ -117,6 +117,16 @@ protected:
         auto* notice = form->findChild<QLabel*>(QStringLiteral("HistoryNotice"));
         return notice != nullptr && notice->isVisible() ? notice->text() : QString();
     }
+    // Ctrl+S in the list, with `target` chosen in the file dialog it opens.
+    void ExportThroughTheDialog(const QString& target) const {
+        QTimer::singleShot(0, form.get(), [target] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) return;
+            dialog->selectFile(target);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QTest::keyClick(List(), Qt::Key_S, Qt::ControlModifier);
+    }
 
     QTemporaryDir dir;
 };
@@ -308,13 +318,7 @@ TEST_F(HistorySettingsTest, UnderTheBoundTheListedRowsAreTheOnesRecalledAndCopie
     EXPECT_EQ(QApplication::clipboard()->text(), "4+0 = 4\n5+0 = 5");
     // An export takes the listed records too.
     const QString target = dir.filePath(QStringLiteral("匯出.txt"));
-    QTimer::singleShot(0, form.get(), [target] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        dialog->selectFile(target);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    QTest::keyClick(List(), Qt::Key_S, Qt::ControlModifier);
+    ExportThroughTheDialog(target);
     QFile exported(target);
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = five.split('\n');
@@ -345,13 +349,7 @@ TEST_F(HistorySettingsTest, ExportWritesTheListedRecordsWithAHeader) {
     QStringList menu;
     for (const QAction* action : List()->actions()) menu << action->text();
     EXPECT_TRUE(menu.contains(ExportHistoryActionText())) << menu.join(' ').toStdString();
-    QTimer::singleShot(0, form.get(), [target] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        dialog->selectFile(target);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    QTest::keyClick(List(), Qt::Key_S, Qt::ControlModifier);
+    ExportThroughTheDialog(target);
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray exported = file.readAll();

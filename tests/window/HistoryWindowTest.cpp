@@ -56,6 +56,9 @@ protected:
         return form->findChild<QWidget*>(QStringLiteral("HistoryWindow"));
     }
     QListView* List() const { return form->findChild<QListView*>(QStringLiteral("HistoryList")); }
+    QString NoticeText() const {
+        return HistoryWindow()->findChild<QLabel*>(QStringLiteral("HistoryNotice"))->text();
+    }
 
     // Ctrl+H as the keyboard sends it, shortcuts and all, to `focus`.
     static void CtrlH(QWidget* focus) { QTest::keyClick(focus, Qt::Key_H, Qt::ControlModifier); }
@@ -315,10 +318,7 @@ TEST_F(HistoryTest, WithoutAFileOnlyThisSessionIsListed) {
     ClickButtons("1 + 2 =");
     OpenHistory();
     EXPECT_EQ(Lines(), QStringList{"1+2 = 3"});
-    EXPECT_TRUE(HistoryWindow()
-                    ->findChild<QLabel*>(QStringLiteral("HistoryNotice"))
-                    ->text()
-                    .contains("--no-history"));
+    EXPECT_TRUE(NoticeText().contains("--no-history"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
@@ -330,8 +330,7 @@ TEST_F(HistoryTest, AHistoryThatCannotBeSavedSaysWhyOnceInItsOwnWindow) {
     EXPECT_EQ(Text("States"), "") << "its status field is not used for this";
     OpenHistory();
     EXPECT_EQ(Lines(), (QStringList{"1+2 = 3", "3 = 3"}));
-    const QString notice =
-        HistoryWindow()->findChild<QLabel*>(QStringLiteral("HistoryNotice"))->text();
+    const QString notice = NoticeText();
     EXPECT_EQ(notice.count(QStringLiteral("無法儲存")), 1) << notice.toStdString();
     // The system's reason, in the language it speaks.
 #ifdef Q_OS_WIN
@@ -384,10 +383,7 @@ TEST_F(HistoryTest, ADeleteAfterAnotherCalculatorRewroteTheFileDeletesNothingAnd
     Key(Qt::Key_Delete);
     EXPECT_EQ(FileLines(), before) << "the row may name another line now: nothing goes";
     EXPECT_EQ(Lines(), (QStringList{"2 = 2", "3 = 3"})) << "listed again";
-    EXPECT_TRUE(HistoryWindow()
-                    ->findChild<QLabel*>(QStringLiteral("HistoryNotice"))
-                    ->text()
-                    .contains(QStringLiteral("另一個程式")));
+    EXPECT_TRUE(NoticeText().contains(QStringLiteral("另一個程式")));
     Select({1});
     Key(Qt::Key_Delete);
     EXPECT_EQ(Lines(), QStringList{"2 = 2"}) << "a fresh listing deletes again";
@@ -418,10 +414,7 @@ TEST_F(HistoryTest, ADeleteAfterAnotherProgramRewroteTheFileInPlaceDeletesNothin
     Key(Qt::Key_Delete);
     EXPECT_EQ(FileLines(), edited) << "the row showing 3+1 names the line 4+1 now: nothing goes";
     EXPECT_EQ(Lines(), (QStringList{"2+1 = 3", "3+1 = 4", "4+1 = 5"})) << "listed again";
-    EXPECT_TRUE(HistoryWindow()
-                    ->findChild<QLabel*>(QStringLiteral("HistoryNotice"))
-                    ->text()
-                    .contains(QStringLiteral("另一個程式")));
+    EXPECT_TRUE(NoticeText().contains(QStringLiteral("另一個程式")));
     Select({1});
     Key(Qt::Key_Delete);
     EXPECT_EQ(Lines(), (QStringList{"2+1 = 3", "4+1 = 5"})) << "a fresh listing deletes again";
