@@ -136,11 +136,6 @@ public:
     Removal Remove(std::vector<RowRange> rows, const Progress& progress = {});
     // Remove of every listed row; records others appended since stay.
     Removal Clear(const Progress& progress = {});
-    // Lists the file again from its start, as after another program
-    // replaced it: for a caller that found a row no longer reading as it was
-    // listed (a program that rewrote the file in place). Never throws except
-    // std::bad_alloc.
-    void ListAgain() { Reindex(); }
 
     // Changes whenever rows may have moved or gone (not when rows are only
     // added at the end), so a view knows to lay out again.

@@ -60,18 +60,6 @@ QModelIndexList HistoryModel::match(const QModelIndex& start, int role, const QV
     return {};
 }
 
-bool HistoryModel::StillShown(const std::vector<history::HistoryStore::RowRange>& ranges) const {
-    for (const auto& [row, shown] : cache) {
-        const bool selected = std::any_of(ranges.begin(), ranges.end(), [row = row](const auto& r) {
-            return row >= r.first && row <= r.last;
-        });
-        if (!selected || row >= store->size()) continue;
-        const Shown now = LaidOut(row);
-        if (now.line != shown.line || now.tip != shown.tip) return false;
-    }
-    return true;
-}
-
 const HistoryModel::Shown& HistoryModel::ShownRow(std::size_t row) const {
     if (const auto found = cache.find(row); found != cache.end()) return found->second;
     if (cache.size() >= kCachedRows) cache.clear();

@@ -115,12 +115,6 @@ public:
         endResetModel();
     }
 
-    // Whether each row of `ranges` the list has laid out still reads so in the
-    // file: another program rewriting the file in place (an editor) moves
-    // lines under their offsets, and a Delete would take the line now there.
-    // Rows not laid out were not seen, and are not read.
-    bool StillShown(const std::vector<history::HistoryStore::RowRange>& ranges) const;
-
     // The rows are shown anew, as the settings now show them.
     void ShowAgain() {
         cache.clear();

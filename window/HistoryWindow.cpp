@@ -358,13 +358,6 @@ void THistoryWindow::DeleteSelected() {
     AwaitIndex();
     const auto selected = SelectedRows();
     if (selected.empty()) return;
-    if (!model->StillShown(selected)) {
-        store->ListAgain();
-        listedAgain = true;
-        model->Renew();
-        ShowNotice();
-        return;
-    }
     std::size_t count = 0;
     for (const auto& range : selected) count += range.last - range.first + 1;
     // Said once it is done: the one record's line, or how many went.
