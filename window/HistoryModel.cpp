@@ -1,6 +1,5 @@
 #include "window/HistoryModel.h"
 
-#include <algorithm>
 
 #include "window/WindowTexts.h"
 
