@@ -1,6 +1,5 @@
 #include "window/HistoryModel.h"
 
-
 #include "window/WindowTexts.h"
 
 namespace {
