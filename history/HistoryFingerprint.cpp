@@ -73,16 +73,8 @@ bool HistoryStore::ReadsAsIndexed(const Split& split, LinesHash& kept) const {
         return found;
     };
     // In parts at once, each starting at a line's start, as the index was read.
-    const auto parts = static_cast<std::size_t>(store_private::PartsFor(plan_.parts, readUpTo_));
-    std::vector<std::int64_t> starts{0};
-    for (std::size_t part = 1; part < parts; ++part) {
-        const std::int64_t at = store_private::NextLineStart(
-            *reader_,
-            readUpTo_ * static_cast<std::int64_t>(part) / static_cast<std::int64_t>(parts),
-            readUpTo_);
-        if (at > starts.back() && at < readUpTo_) starts.push_back(at);
-    }
-    starts.push_back(readUpTo_);
+    const std::vector<std::int64_t> starts =
+        store_private::PartStarts(*reader_, plan_.parts, 0, readUpTo_);
     std::vector<Fingerprints> done(starts.size() - 1);
     store_private::RunInParts(done.size(), [&](std::size_t part) noexcept {
         try {

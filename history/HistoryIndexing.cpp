@@ -17,7 +17,6 @@ namespace history {
 
 using store_private::IndexedLines;
 using store_private::kFirstReadBytes;
-using store_private::NextLineStart;
 
 namespace {
 
@@ -38,6 +37,21 @@ ReadBlock ReadOf(const FileReader& reader, const std::atomic<bool>* cancel) {
         }
         return reader.ReadAt(at, into, size);
     };
+}
+
+// Where the first line starting at or after `at` starts; `size` when none does.
+std::int64_t NextLineStart(const FileReader& reader, std::int64_t at, std::int64_t size) {
+    std::array<char, kFirstReadBytes> block;
+    for (at = std::max<std::int64_t>(at - 1, 0); at < size;) {
+        const std::int64_t got =
+            reader.ReadAt(at, block.data(), static_cast<std::int64_t>(block.size()));
+        if (got <= 0) return size;
+        if (const void* found = std::memchr(block.data(), '\n', static_cast<std::size_t>(got))) {
+            return at + (static_cast<const char*>(found) - block.data()) + 1;
+        }
+        at += got;
+    }
+    return size;
 }
 
 // Where the last line before `size` starts: after the last "\n" before the
@@ -61,20 +75,6 @@ std::int64_t LastLineStart(const FileReader& reader, std::int64_t size) {
 
 namespace store_private {
 
-std::int64_t NextLineStart(const FileReader& reader, std::int64_t at, std::int64_t size) {
-    std::array<char, kFirstReadBytes> block;
-    for (at = std::max<std::int64_t>(at - 1, 0); at < size;) {
-        const std::int64_t got =
-            reader.ReadAt(at, block.data(), static_cast<std::int64_t>(block.size()));
-        if (got <= 0) return size;
-        if (const void* found = std::memchr(block.data(), '\n', static_cast<std::size_t>(got))) {
-            return at + (static_cast<const char*>(found) - block.data()) + 1;
-        }
-        at += got;
-    }
-    return size;
-}
-
 std::int64_t PartsFor(const PartPlan& plan, std::int64_t bytes) {
     // A long file is read in parts on several threads; Qt's file stands in
     // for pread elsewhere and reads one at a time.
@@ -91,6 +91,19 @@ std::int64_t PartsFor(const PartPlan& plan, std::int64_t bytes) {
                        : std::clamp(std::thread::hardware_concurrency(), 3U, kMostThreads + 1) - 1);
     return std::clamp<std::int64_t>(bytes / std::max<std::int64_t>(plan.leastBytes, 1), 1, threads);
 #endif
+}
+
+std::vector<std::int64_t> PartStarts(const FileReader& reader, const PartPlan& plan,
+                                     std::int64_t from, std::int64_t to) {
+    const std::int64_t size = to - from;
+    const std::int64_t parts = PartsFor(plan, size);
+    std::vector<std::int64_t> starts{from};
+    for (std::int64_t part = 1; part < parts; ++part) {
+        const std::int64_t at = NextLineStart(reader, from + size * part / parts, to);
+        if (at > starts.back() && at < to) starts.push_back(at);
+    }
+    starts.push_back(to);
+    return starts;
 }
 
 void RunInParts(std::size_t parts, const std::function<void(std::size_t)>& run) {
@@ -146,17 +159,11 @@ bool HistoryStore::IndexInParts(const FileReader& reader, const PartPlan& plan, 
                                 std::int64_t to, LineIndex& lines, std::size_t& skipped,
                                 std::int64_t& end, LinesHash& hash,
                                 const std::atomic<bool>* cancel) {
-    const std::int64_t size = to - from;
-    const std::int64_t parts = store_private::PartsFor(plan, size);
-    if (parts <= 1) return IndexLines(reader, from, to, lines, skipped, end, hash, cancel);
-    // Each part starts at a line's start, so each holds whole lines but the
-    // last, which may end torn.
-    std::vector<std::int64_t> starts{from};
-    for (std::int64_t part = 1; part < parts; ++part) {
-        const std::int64_t at = NextLineStart(reader, from + size * part / parts, to);
-        if (at > starts.back() && at < to) starts.push_back(at);
+    if (store_private::PartsFor(plan, to - from) <= 1) {
+        return IndexLines(reader, from, to, lines, skipped, end, hash, cancel);
     }
-    starts.push_back(to);
+    // Each part holds whole lines but the last, which may end torn.
+    const std::vector<std::int64_t> starts = store_private::PartStarts(reader, plan, from, to);
     std::vector<IndexedLines> done(starts.size() - 1);
     // Sized here, not in the threads: what a thread allocates can stay with
     // its arena once freed.

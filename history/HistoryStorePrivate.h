@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "history/HistoryStore.h"
 #include "history/LineIndex.h"
@@ -20,14 +21,15 @@ namespace store_private {
 constexpr std::size_t kFirstReadBytes = 4096;
 constexpr std::size_t kLongReadBytes = std::size_t{1} << 20;
 
-// Where the first line of `reader` starting at or after `at` starts; `size`
-// when none does.
-std::int64_t NextLineStart(const FileReader& reader, std::int64_t at, std::int64_t size);
-
 // How many parts at once a stretch of `bytes` is read in under `plan`: at
 // most one for each core the window can spare, each at least
 // plan.leastBytes long; 1 where the file is read in one place at a time.
 std::int64_t PartsFor(const PartPlan& plan, std::int64_t bytes);
+
+// Where each of the parts of `from` to `to` starts (PartsFor of them, fewer
+// where lines are long), each at a line's start, and `to` after the last.
+std::vector<std::int64_t> PartStarts(const FileReader& reader, const PartPlan& plan,
+                                     std::int64_t from, std::int64_t to);
 
 // Runs run(0) … run(parts - 1), each but the first on a thread of its own
 // (on this one where no thread is to be had), and returns once all ended.
